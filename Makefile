@@ -1,0 +1,40 @@
+# The two set-up commands of the README: each installs what is missing first.
+#   make test   build and run every test (also under the sanitizers)
+#   make bench  build and run the benchmarks
+JOBS ?= $(shell nproc)
+BUILD_TYPE ?= RelWithDebInfo
+CMAKE_FLAGS ?=
+
+.PHONY: deps build test test-main test-asan test-tsan bench clean
+
+deps:
+	scripts/install-deps
+
+build: deps
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS)
+	cmake --build build -j $(JOBS)
+
+test-main: build
+	ctest --test-dir build -j $(JOBS) --output-on-failure --timeout 300
+
+# The sound core again under AddressSanitizer and UndefinedBehaviorSanitizer.
+test-asan: deps
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSUL_CORE_ONLY=ON \
+	  -DTESSUL_SANITIZE=address,undefined $(CMAKE_FLAGS)
+	cmake --build build-asan -j $(JOBS)
+	ctest --test-dir build-asan -j $(JOBS) --output-on-failure --timeout 600
+
+# The concurrency tests under ThreadSanitizer.
+test-tsan: deps
+	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSUL_CORE_ONLY=ON \
+	  -DTESSUL_SANITIZE=thread $(CMAKE_FLAGS)
+	cmake --build build-tsan -j $(JOBS)
+	ctest --test-dir build-tsan -j $(JOBS) --output-on-failure --timeout 600 -L concurrency
+
+test: test-main test-asan test-tsan
+
+bench: build
+	build/bin/tessul_bench
+
+clean:
+	rm -rf build build-asan build-tsan
