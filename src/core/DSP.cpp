@@ -1,0 +1,327 @@
+#include "core/DSP.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace tessul::DSP {
+
+namespace {
+
+constexpr double twoPi = 2 * std::numbers::pi;
+
+// Truncation toward zero that is defined for every double.
+std::int64_t truncated(double v) noexcept {
+    constexpr double limit = 0x1p62;
+    if (std::isnan(v)) {
+        return 0;
+    }
+    return static_cast<std::int64_t>(std::trunc(std::clamp(v, -limit, limit)));
+}
+
+double dbToGain(double db) {
+    return std::pow(10.0, db / 20);
+}
+
+// The envelope follower coefficient for a time constant of `ms`.
+double follower(double ms) {
+    return 1 - std::exp(-1 / (ms / 1000 * sampleRate));
+}
+
+float peakOf(const std::vector<float>& buffer) noexcept {
+    float peak = 0;
+    for (float x : buffer) {
+        peak = std::max(peak, std::fabs(x));
+    }
+    return peak;
+}
+
+} // namespace
+
+std::int64_t samplesFromMs(double ms) noexcept {
+    return truncated(ms / 1000 * sampleRate);
+}
+
+Biquad::Biquad(Kind kind, double frequency, double q, double gainDb, double rate) {
+    const double f = std::min(0.49 * rate, std::max(10.0, frequency));
+    const double A = std::pow(10.0, gainDb / 40);
+    const double w0 = twoPi * f / rate;
+    const double c = std::cos(w0);
+    const double s = std::sin(w0);
+    const double alpha = s / (2 * q);
+    const double sqA2alpha = 2 * std::sqrt(A) * alpha;
+
+    double nb0 = 1, nb1 = 0, nb2 = 0, na0 = 1, na1 = 0, na2 = 0;
+    switch (kind) {
+    case Kind::lowShelf:
+        nb0 = A * ((A + 1) - (A - 1) * c + sqA2alpha);
+        nb1 = 2 * A * ((A - 1) - (A + 1) * c);
+        nb2 = A * ((A + 1) - (A - 1) * c - sqA2alpha);
+        na0 = (A + 1) + (A - 1) * c + sqA2alpha;
+        na1 = -2 * ((A - 1) + (A + 1) * c);
+        na2 = (A + 1) + (A - 1) * c - sqA2alpha;
+        break;
+    case Kind::highShelf:
+        nb0 = A * ((A + 1) + (A - 1) * c + sqA2alpha);
+        nb1 = -2 * A * ((A - 1) + (A + 1) * c);
+        nb2 = A * ((A + 1) + (A - 1) * c - sqA2alpha);
+        na0 = (A + 1) - (A - 1) * c + sqA2alpha;
+        na1 = 2 * ((A - 1) - (A + 1) * c);
+        na2 = (A + 1) - (A - 1) * c - sqA2alpha;
+        break;
+    case Kind::peak:
+        nb0 = 1 + alpha * A;
+        nb1 = -2 * c;
+        nb2 = 1 - alpha * A;
+        na0 = 1 + alpha / A;
+        na1 = -2 * c;
+        na2 = 1 - alpha / A;
+        break;
+    case Kind::highPass:
+        nb0 = (1 + c) / 2;
+        nb1 = -(1 + c);
+        nb2 = (1 + c) / 2;
+        na0 = 1 + alpha;
+        na1 = -2 * c;
+        na2 = 1 - alpha;
+        break;
+    case Kind::lowPass:
+        nb0 = (1 - c) / 2;
+        nb1 = 1 - c;
+        nb2 = (1 - c) / 2;
+        na0 = 1 + alpha;
+        na1 = -2 * c;
+        na2 = 1 - alpha;
+        break;
+    case Kind::bandPass:
+        nb0 = alpha;
+        nb1 = 0;
+        nb2 = -alpha;
+        na0 = 1 + alpha;
+        na1 = -2 * c;
+        na2 = 1 - alpha;
+        break;
+    }
+    b0 = nb0 / na0;
+    b1 = nb1 / na0;
+    b2 = nb2 / na0;
+    a1 = na1 / na0;
+    a2 = na2 / na0;
+}
+
+void Biquad::run(std::vector<float>& buffer) noexcept {
+    for (float& x : buffer) {
+        x = static_cast<float>(process(x));
+    }
+}
+
+void transient(std::vector<float>& buffer, double attackDb, double sustainDb) {
+    if (attackDb == 0 && sustainDb == 0) {
+        return;
+    }
+    const double aG = dbToGain(attackDb);
+    const double sG = dbToGain(sustainDb);
+    const double fastAttack = follower(0.5), fastRelease = follower(20);
+    const double slowAttack = follower(15), slowRelease = follower(60);
+    double fast = 0, slow = 0;
+    for (float& sample : buffer) {
+        const double x = sample;
+        const double a = std::fabs(x);
+        fast += (a - fast) * (a > fast ? fastAttack : fastRelease);
+        slow += (a - slow) * (a > slow ? slowAttack : slowRelease);
+        const double d = std::max(1e-9, std::max(fast, slow));
+        const double gain = 1 + (aG - 1) * std::max(0.0, fast - slow) / d +
+                            (sG - 1) * std::max(0.0, slow - fast) / d;
+        sample = static_cast<float>(x * gain);
+    }
+}
+
+void body(std::vector<float>& buffer, const std::vector<Mode>& modes, double mix) {
+    if (!(mix > 0) || modes.empty() || buffer.empty()) {
+        return;
+    }
+    const double peakIn = peakOf(buffer);
+    if (!(peakIn > 0)) {
+        return;
+    }
+    // A decay that is negative or not a number rings nothing: the mode passes its
+    // input through at its gain and adds no tail.
+    auto decayOf = [](const Mode& m) {
+        return std::isfinite(m.decayMs) ? std::max(0.0, m.decayMs) : 0.0;
+    };
+    double longest = 0;
+    for (const Mode& m : modes) {
+        longest = std::max(longest, decayOf(m));
+    }
+    const std::int64_t tail = samplesFromMs(3 * longest);
+    const std::size_t n = buffer.size() + static_cast<std::size_t>(tail);
+    buffer.resize(n, 0.0f);
+
+    std::vector<double> acc(n, 0.0);
+    for (const Mode& m : modes) {
+        const double r = std::exp(-1 / (decayOf(m) / 1000 * sampleRate));
+        const double w = std::min(21600.0, m.frequency) * twoPi / sampleRate;
+        const double g = dbToGain(m.gainDb);
+        const double c1 = 2 * r * std::cos(w);
+        const double c2 = r * r;
+        const double c3 = g * (1 - r);
+        double y1 = 0, y2 = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const double y = c1 * y1 - c2 * y2 + c3 * static_cast<double>(buffer[i]);
+            acc[i] += y;
+            y2 = y1;
+            y1 = y;
+        }
+    }
+    double peakAcc = 0;
+    for (double a : acc) {
+        peakAcc = std::max(peakAcc, std::fabs(a));
+    }
+    const double k = peakAcc > 0 ? mix * peakIn / peakAcc : 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        buffer[i] = static_cast<float>(static_cast<double>(buffer[i]) + acc[i] * k);
+    }
+}
+
+void damping(std::vector<float>& buffer, double amount, double startMs) {
+    if (!(amount > 0) || buffer.empty()) {
+        return;
+    }
+    const std::int64_t start = samplesFromMs(startMs);
+    const double a = std::min(1.0, amount);
+    const double fc = 20000 * std::pow(0.1, a);
+    const double p = std::exp(-twoPi * fc / sampleRate);
+    const double tau = (200 - 192 * a) / 1000 * sampleRate;
+    double lp = 0;
+    const auto count = static_cast<std::int64_t>(buffer.size());
+    for (std::int64_t i = 0; i < count; ++i) {
+        float& sample = buffer[static_cast<std::size_t>(i)];
+        const double x = sample;
+        const std::int64_t m = i - start;
+        if (m < 0) {
+            lp = x;
+            continue;
+        }
+        lp = lp + (x - lp) * (1 - p);
+        const double md = static_cast<double>(m);
+        const double e = std::exp(-md / tau);
+        const double fade = std::min(1.0, md / 96);
+        sample = static_cast<float>(lp * e * fade + x * (1 - fade));
+    }
+}
+
+void drive(std::vector<float>& buffer, double amount) {
+    if (!(amount > 0) || buffer.empty()) {
+        return;
+    }
+    const double k = 1 + 4 * amount;
+    const double N = std::tanh(k);
+    double prev = 0;
+    for (float& sample : buffer) {
+        const double x = sample;
+        sample =
+            static_cast<float>(0.5 * (std::tanh(k * (prev + x) / 2) / N + std::tanh(k * x) / N));
+        prev = x;
+    }
+}
+
+void level(std::vector<float>& buffer, double targetDb, double ceilingDb) {
+    if (buffer.empty()) {
+        return;
+    }
+    const std::size_t n = std::min<std::size_t>(buffer.size(), 1920);
+    double sum = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const float sq = buffer[i] * buffer[i];
+        sum += static_cast<double>(sq);
+    }
+    const double rms = std::sqrt(sum / static_cast<double>(n));
+    if (rms <= 1e-7) {
+        return;
+    }
+    double g = dbToGain(targetDb) / rms;
+    const double p = static_cast<double>(peakOf(buffer)) * g;
+    const double c = dbToGain(ceilingDb);
+    if (c < p) {
+        g = g * c / p;
+    }
+    for (float& sample : buffer) {
+        sample = static_cast<float>(static_cast<double>(sample) * g);
+    }
+}
+
+void trimTail(std::vector<float>& buffer, double floorDb) {
+    const float threshold = peakOf(buffer) * static_cast<float>(dbToGain(floorDb));
+    std::size_t last = buffer.size();
+    for (std::size_t i = buffer.size(); i-- > 0;) {
+        if (std::fabs(buffer[i]) > threshold) {
+            last = i;
+            break;
+        }
+    }
+    if (last == buffer.size()) {
+        buffer.clear();
+        return;
+    }
+    buffer.resize(std::min(buffer.size(), last + 192));
+    const std::size_t n = buffer.size();
+    if (n >= 3) {
+        const std::size_t f = std::min<std::size_t>(192, n / 3);
+        for (std::size_t j = 0; j < f; ++j) {
+            buffer[n - 1 - j] *= static_cast<float>(j) / static_cast<float>(f);
+        }
+    }
+}
+
+std::int64_t onset(const std::vector<float>& buffer) {
+    const float peak = peakOf(buffer);
+    if (!(peak > 0)) {
+        return 0;
+    }
+    const float threshold = 0.3f * peak;
+    for (std::size_t i = 0; i < buffer.size(); ++i) {
+        if (std::fabs(buffer[i]) >= threshold) {
+            return static_cast<std::int64_t>(i);
+        }
+    }
+    return 0;
+}
+
+std::vector<float> resample(const std::vector<float>& buffer, double semitones) {
+    // A shift that is not a number has no meaningful pitch: leave the take as it is.
+    if (semitones == 0 || buffer.size() < 2 || !std::isfinite(semitones)) {
+        return buffer;
+    }
+    const double ratio = std::exp2(semitones / 12);
+    // A shift so far down that the ratio underflows would need an endless buffer.
+    if (!(ratio > 0)) {
+        return {};
+    }
+    const std::int64_t count = truncated(static_cast<double>(buffer.size()) / ratio);
+    if (count <= 0) {
+        return {};
+    }
+    const auto inCount = static_cast<std::int64_t>(buffer.size());
+    auto at = [&](std::int64_t i) {
+        return i >= 0 && i < inCount ? buffer[static_cast<std::size_t>(i)] : 0.0f;
+    };
+    std::vector<float> out(static_cast<std::size_t>(count));
+    for (std::int64_t i = 0; i < count; ++i) {
+        const double pos = static_cast<double>(i) * ratio;
+        const std::int64_t i0 = truncated(pos);
+        const auto t = static_cast<float>(pos - static_cast<double>(i0));
+        const float x0 = at(i0);
+        if (t == 0) {
+            out[static_cast<std::size_t>(i)] = x0;
+            continue;
+        }
+        const float xm1 = at(i0 - 1), x1 = at(i0 + 1), x2 = at(i0 + 2);
+        const float c1 = 0.5f * (x1 - xm1);
+        const float c2 = xm1 - 2.5f * x0 + 2.0f * x1 - 0.5f * x2;
+        const float c3 = 0.5f * (x2 - xm1) + 1.5f * (x0 - x1);
+        out[static_cast<std::size_t>(i)] = ((c3 * t + c2) * t + c1) * t + x0;
+    }
+    return out;
+}
+
+} // namespace tessul::DSP
