@@ -24,12 +24,12 @@ test-asan: deps
 	cmake --build build-asan -j $(JOBS)
 	ctest --test-dir build-asan -j $(JOBS) --output-on-failure --timeout 600
 
-# The concurrency tests under ThreadSanitizer.
+# The concurrency tests under ThreadSanitizer; finding none is an error.
 test-tsan: deps
 	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSUL_CORE_ONLY=ON \
 	  -DTESSUL_SANITIZE=thread $(CMAKE_FLAGS)
 	cmake --build build-tsan -j $(JOBS)
-	ctest --test-dir build-tsan -j $(JOBS) --output-on-failure --timeout 600 -L concurrency
+	ctest --test-dir build-tsan -j $(JOBS) --output-on-failure --timeout 600 -L concurrency --no-tests=error
 
 test: test-main test-asan test-tsan
 

@@ -1,0 +1,298 @@
+#include "core/SamplerCore.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <numbers>
+
+namespace tessul {
+namespace {
+
+// Broken preconditions of the sampler are programming errors, not conditions to
+// recover from: a wrong frame count or sample length would read or write out of
+// bounds on the audio thread.
+[[noreturn]] void fatal(const char* what) noexcept {
+    std::fprintf(stderr, "tessul: SamplerCore: %s\n", what);
+    std::abort();
+}
+
+// Seconds to frames, truncated; the caller has checked that the value fits.
+std::int64_t frames(double sampleRate, double seconds) {
+    return static_cast<std::int64_t>(sampleRate * seconds);
+}
+
+// Four-point Catmull-Rom interpolation at the fractional position x. The index is
+// truncated toward zero, so the delayed far ear's reads before the first frame see a
+// zero or negative fraction; frames outside the sample count as 0.
+inline float cubic(const float* data, std::int64_t length, double x) noexcept {
+    const auto n = static_cast<std::int64_t>(x);
+    const auto t = static_cast<float>(x - static_cast<double>(n));
+    float xm1 = 0;
+    float x0 = 0;
+    float x1 = 0;
+    float x2 = 0;
+    if (n >= 1 && n + 2 < length) {
+        xm1 = data[n - 1];
+        x0 = data[n];
+        x1 = data[n + 1];
+        x2 = data[n + 2];
+    } else {
+        auto at = [&](std::int64_t k) { return k >= 0 && k < length ? data[k] : 0.0f; };
+        xm1 = at(n - 1);
+        x0 = at(n);
+        x1 = at(n + 1);
+        x2 = at(n + 2);
+    }
+    if (t == 0.0f) {
+        return x0;
+    }
+    const float c1 = 0.5f * (x1 - xm1);
+    const float c2 = xm1 - 2.5f * x0 + 2.0f * x1 - 0.5f * x2;
+    const float c3 = 1.5f * (x0 - x1) + 0.5f * (x2 - xm1);
+    return x0 + ((c3 * t + c2) * t + c1) * t;
+}
+
+} // namespace
+
+SamplerCore::SamplerCore(double sampleRate, std::uint32_t queueCapacity) : sampleRate_(sampleRate) {
+    constexpr double int64Limit = 0x1p63;
+    const double fade = sampleRate * stealFade;
+    if (!(std::isfinite(fade) && fade >= -int64Limit && fade < int64Limit)) {
+        fatal("the sample rate gives no finite fade length");
+    }
+    fadeFrames_ = std::max<std::int64_t>(1, frames(sampleRate, stealFade));
+    // The cap is kept well inside the range of Int so that the fade start below it
+    // cannot overflow; a rate that makes it negative fades every voice at once.
+    const double cap = std::clamp(sampleRate * maxVoiceSeconds, 0.0, int64Limit / 4);
+    maxVoiceFrames_ = static_cast<std::int64_t>(cap);
+    echoTap1_ = frames(sampleRate, 0.0025);
+    echoTap2_ = frames(sampleRate, 0.0055);
+
+    voices_ = std::make_unique<Voice[]>(slotCount);
+    ring_.reset(tessul_ring_create(queueCapacity));
+    if (!ring_) {
+        fatal("the voice queue cannot be created");
+    }
+    echo_ = std::make_unique<float[]>(echoLength);
+}
+
+SamplerCore::~SamplerCore() = default;
+
+std::pair<float, float> SamplerCore::ears(float gain, float pan) noexcept {
+    const float p = std::clamp(pan, -1.0f, 1.0f);
+    const double angle = (static_cast<double>(p) + 1.0) * std::numbers::pi / 4.0;
+    const double g = static_cast<double>(gain) * std::numbers::sqrt2;
+    return {static_cast<float>(g * std::cos(angle)), static_cast<float>(g * std::sin(angle))};
+}
+
+bool SamplerCore::play(Sample sample, float gain, float pan, float rate, std::uint64_t eventNanos,
+                       VoiceStage stage) noexcept {
+    if (sample.length < 0 || sample.length > std::numeric_limits<std::uint32_t>::max()) {
+        fatal("a sample length does not fit in 32 bits");
+    }
+    const auto [gainLeft, gainRight] = ears(gain, pan);
+    tessul_event event{};
+    event.data = sample.data;
+    event.length = static_cast<std::uint32_t>(sample.length);
+    event.gainLeft = gainLeft;
+    event.gainRight = gainRight;
+    event.rate = rate;
+    event.eventNanos = eventNanos;
+    event.itdFrames = stage.itdFrames;
+    event.farLowpass = stage.farLowpass;
+    event.farEar = stage.farEar;
+    return tessul_ring_push(ring_.get(), &event);
+}
+
+void SamplerCore::render(std::int64_t frames, float* left, float* right,
+                         std::uint64_t nowNanos) noexcept {
+    if (frames < 0) {
+        fatal("render was asked for a negative frame count");
+    }
+    if (frames > 0) {
+        std::fill_n(left, frames, 0.0f);
+        std::fill_n(right, frames, 0.0f);
+    }
+    framesRendered_.store(framesRendered_.load(std::memory_order_relaxed) + frames,
+                          std::memory_order_relaxed);
+
+    tessul_event event;
+    while (tessul_ring_pop(ring_.get(), &event)) {
+        start(event);
+        if (event.eventNanos != 0 && nowNanos > event.eventNanos) {
+            const std::uint64_t micros = (nowNanos - event.eventNanos) / 1000;
+            tessul_latency_record(static_cast<std::uint32_t>(
+                std::min<std::uint64_t>(micros, std::numeric_limits<std::uint32_t>::max())));
+        }
+    }
+    for (int i = 0; i < slotCount; ++i) {
+        if (voices_[i].data != nullptr) {
+            mix(voices_[i], frames, left, right);
+        }
+    }
+    reflect(frames, left, right);
+}
+
+void SamplerCore::start(const tessul_event& event) noexcept {
+    if (event.data == nullptr || event.length < 2) {
+        return;
+    }
+    // A rate that is not finite or not above 0 would never reach the sample's end.
+    if (!(std::isfinite(event.rate) && event.rate > 0.0f)) {
+        return;
+    }
+
+    int active = 0;
+    Voice* oldest = nullptr;
+    for (int i = 0; i < slotCount; ++i) {
+        Voice& v = voices_[i];
+        if (v.active()) {
+            ++active;
+            if (oldest == nullptr || v.order < oldest->order) {
+                oldest = &v;
+            }
+        }
+    }
+    if (active >= maxVoices) {
+        oldest->fadeLeft = fadeFrames_;
+    }
+
+    // A free slot first; else the fading voice closest to its end, cut off at once.
+    Voice* chosen = nullptr;
+    for (int i = 0; i < slotCount && chosen == nullptr; ++i) {
+        if (voices_[i].data == nullptr) {
+            chosen = &voices_[i];
+        }
+    }
+    if (chosen == nullptr) {
+        for (int i = 0; i < slotCount; ++i) {
+            Voice& v = voices_[i];
+            if (v.fading() && (chosen == nullptr || v.fadeLeft < chosen->fadeLeft)) {
+                chosen = &v;
+            }
+        }
+    }
+    if (chosen == nullptr) {
+        return;
+    }
+
+    ++counter_;
+    keysStarted_.store(keysStarted_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    Voice& v = *chosen;
+    v.data = event.data;
+    v.length = event.length;
+    v.position = 0;
+    v.rate = static_cast<double>(event.rate);
+    v.gainLeft = event.gainLeft;
+    v.gainRight = event.gainRight;
+    v.fadeLeft = -1;
+    v.order = counter_;
+    v.itd = static_cast<double>(event.itdFrames);
+    v.farLowpass = event.farLowpass;
+    v.farEar = event.farEar;
+    v.farState = 0;
+    v.sounded = 0;
+}
+
+void SamplerCore::mix(Voice& voice, std::int64_t frames, float* left, float* right) noexcept {
+    const float* data = voice.data;
+    const std::int64_t length = voice.length;
+    const auto end = static_cast<double>(length - 1);
+    const double rate = voice.rate;
+    const float gainLeft = voice.gainLeft;
+    const float gainRight = voice.gainRight;
+    const double itd = voice.itd;
+    const float farLowpass = voice.farLowpass;
+    const std::int32_t farEar = voice.farEar;
+    const auto fadeFrames = static_cast<double>(fadeFrames_);
+    // The duration cap fades a voice out so that its last frame falls within it.
+    const std::int64_t capFadeAt = maxVoiceFrames_ - fadeFrames_;
+
+    double position = voice.position;
+    std::int64_t fadeLeft = voice.fadeLeft;
+    std::int64_t sounded = voice.sounded;
+    float farState = voice.farState;
+    bool ended = false;
+
+    for (std::int64_t i = 0; i < frames; ++i) {
+        if (position >= end) {
+            ended = true;
+            break;
+        }
+        if (fadeLeft < 0 && sounded >= capFadeAt) {
+            fadeLeft = fadeFrames_;
+        }
+        float f = 1.0f;
+        if (fadeLeft >= 0) {
+            if (fadeLeft == 0) {
+                ended = true;
+                break;
+            }
+            f = static_cast<float>(std::cos((1.0 - static_cast<double>(fadeLeft) / fadeFrames) *
+                                            std::numbers::pi / 2));
+            --fadeLeft;
+        }
+        const float s = cubic(data, length, position) * f;
+        if (farEar == 0) {
+            left[i] += gainLeft * s;
+            right[i] += gainRight * s;
+        } else {
+            float d = cubic(data, length, position - itd) * f;
+            if (farLowpass > 0.0f) {
+                farState += farLowpass * (d - farState);
+                d = farState;
+            }
+            if (farEar == 1) {
+                left[i] += gainLeft * d;
+                right[i] += gainRight * s;
+            } else {
+                left[i] += gainLeft * s;
+                right[i] += gainRight * d;
+            }
+        }
+        position += rate;
+        ++sounded;
+    }
+
+    voice.position = position;
+    voice.fadeLeft = fadeLeft;
+    voice.sounded = sounded;
+    voice.farState = farState;
+    if (ended) {
+        voice.data = nullptr;
+    }
+}
+
+void SamplerCore::reflect(std::int64_t frames, float* left, float* right) noexcept {
+    const float r = reflection();
+    const float damp = reflectionDamp();
+    const float a1 = damp;
+    const float a2 = 0.7f * damp;
+    // The line is a power of two long, so masking gives the true (never negative)
+    // remainder of the read index, also for the first frames after the write index
+    // wraps to 0.
+    constexpr std::int64_t wrap = echoLength - 1;
+    float* echo = echo_.get();
+    std::int64_t w = echoWrite_;
+    float s1 = echoState1_;
+    float s2 = echoState2_;
+    for (std::int64_t i = 0; i < frames; ++i) {
+        echo[w] = (left[i] + right[i]) * 0.5f;
+        if (r > 0.0f) {
+            const float e1 = echo[(w - echoTap1_) & wrap];
+            const float e2 = echo[(w - echoTap2_) & wrap];
+            s1 += a1 * (e1 - s1);
+            s2 += a2 * (e2 - s2);
+            left[i] += (s1 + 0.6f * s2) * r;
+            right[i] += (0.9f * s1 + 0.7f * s2) * r;
+        }
+        w = (w + 1) & wrap;
+    }
+    echoWrite_ = w;
+    echoState1_ = s1;
+    echoState2_ = s2;
+}
+
+} // namespace tessul

@@ -1,0 +1,127 @@
+// The real-time mixer. The main thread queues voice starts with play(); the audio
+// thread calls render() once per output buffer, which starts the queued voices and
+// mixes every live one, with cubic interpolation, an optional far-ear delay and
+// low-pass, and a two-tap early reflection. 56 fixed slots: at most 48 voices play
+// at full level, voices pushed out by newer ones fade over 6 ms.
+#pragma once
+
+#include "core/Sample.h"
+#include "core/VoiceStage.h"
+#include "rt/TessulRT.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <utility>
+
+namespace tessul {
+
+class SamplerCore {
+public:
+    // Voices at full level; a start beyond them pushes the oldest into a fade.
+    static constexpr int maxVoices = 48;
+    // Length of that fade, in seconds.
+    static constexpr double stealFade = 0.006;
+    static constexpr int slotCount = 56;
+    static constexpr std::int64_t echoLength = 1024;
+    // No voice sounds longer than this, in seconds of output: the sound engine frees a
+    // replaced voice bank 3 s after the replacement, so no voice may outlive that.
+    static constexpr double maxVoiceSeconds = 2.5;
+
+    // One slot. Read and written by the audio thread only, once the sampler runs.
+    struct Voice {
+        const float* data = nullptr; // absent: the slot is free
+        std::int64_t length = 0;
+        double position = 0; // read position in frames, fractional
+        double rate = 1;     // frames advanced per output frame
+        float gainLeft = 0;
+        float gainRight = 0;
+        std::int64_t fadeLeft = -1; // frames of fade still to play; -1 = not fading
+        std::uint64_t order = 0;    // start number; lower = older
+        double itd = 0;             // far-ear delay in frames
+        float farLowpass = 0;
+        std::int32_t farEar = 0;
+        float farState = 0;
+        std::int64_t sounded = 0; // frames mixed so far, for the duration cap
+
+        bool active() const noexcept { return data != nullptr && fadeLeft < 0; }
+        bool fading() const noexcept { return data != nullptr && fadeLeft >= 0; }
+        bool operator==(const Voice&) const = default;
+    };
+
+    // A ring that cannot be made, or a sample rate whose fade length is not a finite
+    // whole number, stops the program.
+    SamplerCore(double sampleRate, std::uint32_t queueCapacity);
+    ~SamplerCore();
+    SamplerCore(const SamplerCore&) = delete;
+    SamplerCore& operator=(const SamplerCore&) = delete;
+
+    // The pan law: equal power, unchanged gain on both channels at the centre,
+    // sqrt(2) x gain on one channel at either side. Pan is clamped to -1...1.
+    static std::pair<float, float> ears(float gain, float pan) noexcept;
+
+    // Main thread only (the ring's one producer). Queues one voice; false when the
+    // queue is full and the voice is lost. `eventNanos` is the key event's host time,
+    // 0 when there is none. The sample must stay valid until the voice has ended.
+    bool play(Sample sample, float gain, float pan, float rate, std::uint64_t eventNanos,
+              VoiceStage stage) noexcept;
+
+    // Audio thread only (the ring's one consumer): no allocation, no lock. Fills
+    // `frames` frames of both channels; `nowNanos` is this buffer's host time, or 0.
+    void render(std::int64_t frames, float* left, float* right, std::uint64_t nowNanos) noexcept;
+
+    double sampleRate() const noexcept { return sampleRate_; }
+    std::int64_t fadeFrames() const noexcept { return fadeFrames_; }
+
+    // Level and smoothing of the early reflection: set from the main thread, taken
+    // up by the next buffer.
+    float reflection() const noexcept { return reflection_.load(std::memory_order_relaxed); }
+    void setReflection(float level) noexcept {
+        reflection_.store(level, std::memory_order_relaxed);
+    }
+    float reflectionDamp() const noexcept {
+        return reflectionDamp_.load(std::memory_order_relaxed);
+    }
+    void setReflectionDamp(float damp) noexcept {
+        reflectionDamp_.store(damp, std::memory_order_relaxed);
+    }
+
+    // Frames rendered and voices started so far; readable from any thread.
+    std::int64_t framesRendered() const noexcept {
+        return framesRendered_.load(std::memory_order_relaxed);
+    }
+    std::int64_t keysStarted() const noexcept {
+        return keysStarted_.load(std::memory_order_relaxed);
+    }
+
+    // One slot's state, to inspect while no render runs.
+    const Voice& slot(int index) const noexcept { return voices_[index]; }
+
+private:
+    struct RingDeleter {
+        void operator()(tessul_ring* ring) const noexcept { tessul_ring_destroy(ring); }
+    };
+
+    void start(const tessul_event& event) noexcept;
+    void mix(Voice& voice, std::int64_t frames, float* left, float* right) noexcept;
+    void reflect(std::int64_t frames, float* left, float* right) noexcept;
+
+    double sampleRate_;
+    std::int64_t fadeFrames_;
+    std::unique_ptr<Voice[]> voices_;
+    std::unique_ptr<tessul_ring, RingDeleter> ring_;
+    std::uint64_t counter_ = 0;
+    std::unique_ptr<float[]> echo_;
+    std::int64_t echoWrite_ = 0;
+    float echoState1_ = 0;
+    float echoState2_ = 0;
+    std::atomic<float> reflection_{0};
+    std::atomic<float> reflectionDamp_{0.35f};
+    std::atomic<std::int64_t> framesRendered_{0};
+    std::atomic<std::int64_t> keysStarted_{0};
+    std::int64_t maxVoiceFrames_;
+    std::int64_t echoTap1_;
+    std::int64_t echoTap2_;
+};
+
+} // namespace tessul

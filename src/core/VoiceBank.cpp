@@ -1,0 +1,43 @@
+#include "core/VoiceBank.h"
+
+#include <algorithm>
+
+namespace tessul {
+
+void VoiceBank::add(const std::string& key, const std::vector<std::vector<float>>& buffers) {
+    std::vector<Sample> samples;
+    for (const auto& buffer : buffers) {
+        // The sampler needs two frames to interpolate between.
+        if (buffer.size() < 2) {
+            continue;
+        }
+        auto block = std::make_unique_for_overwrite<float[]>(buffer.size());
+        std::copy(buffer.begin(), buffer.end(), block.get());
+        samples.push_back({block.get(), static_cast<std::int64_t>(buffer.size())});
+        owned_.push_back(std::move(block));
+    }
+    if (!samples.empty()) {
+        pools_[key] = std::move(samples);
+    }
+}
+
+const std::vector<Sample>& VoiceBank::pool(const std::string& key) const {
+    static const std::vector<Sample> empty;
+    const auto it = pools_.find(key);
+    return it == pools_.end() ? empty : it->second;
+}
+
+std::string VoiceBank::key(std::string_view sound, bool stabilised, Velocity velocity) {
+    std::string out(sound);
+    out += stabilised ? "|stab|" : "|key|";
+    out += std::to_string(rawValue(velocity));
+    return out;
+}
+
+std::string VoiceBank::releaseKey(std::string_view sound) {
+    std::string out(sound);
+    out += "|release";
+    return out;
+}
+
+} // namespace tessul

@@ -1,0 +1,415 @@
+#include "core/SamplerCore.h"
+#include "core/Latency.h"
+#include "rt/TessulRT.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <numbers>
+#include <random>
+#include <vector>
+
+namespace tessul {
+namespace {
+
+constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+constexpr float inf = std::numeric_limits<float>::infinity();
+
+std::vector<float> constant(std::size_t frames, float value = 1.0f) {
+    return std::vector<float>(frames, value);
+}
+
+std::vector<float> impulse(std::size_t frames) {
+    std::vector<float> out(frames, 0.0f);
+    out[0] = 1.0f;
+    return out;
+}
+
+Sample sampleOf(const std::vector<float>& buffer) {
+    return {buffer.data(), static_cast<std::int64_t>(buffer.size())};
+}
+
+class SamplerCoreTest : public ::testing::Test {
+protected:
+    SamplerCore core{48000, 512};
+    std::vector<float> left;
+    std::vector<float> right;
+
+    // Renders into buffers full of junk, so that a missed clear shows.
+    void render(std::int64_t frames, std::uint64_t nowNanos = 0) {
+        left.assign(static_cast<std::size_t>(frames), 7.0f);
+        right.assign(static_cast<std::size_t>(frames), 7.0f);
+        core.render(frames, left.data(), right.data(), nowNanos);
+    }
+
+    bool play(const std::vector<float>& buffer, float gain = 1, float pan = 0, float rate = 1,
+              std::uint64_t eventNanos = 0, VoiceStage stage = VoiceStage::none) {
+        return core.play(sampleOf(buffer), gain, pan, rate, eventNanos, stage);
+    }
+
+    int count(bool (SamplerCore::Voice::*state)() const noexcept) const {
+        int n = 0;
+        for (int i = 0; i < SamplerCore::slotCount; ++i) {
+            n += (core.slot(i).*state)() ? 1 : 0;
+        }
+        return n;
+    }
+    int active() const { return count(&SamplerCore::Voice::active); }
+    int fading() const { return count(&SamplerCore::Voice::fading); }
+};
+
+TEST_F(SamplerCoreTest, PanLawKeepsTheCentreAndGivesSqrtTwoAtTheSides) {
+    struct Case {
+        float pan;
+        double left;
+        double right;
+    };
+    const double side = 0.5 * std::numbers::sqrt2;
+    const Case cases[] = {
+        {0.0f, 0.5, 0.5},
+        {-1.0f, side, 0.0},
+        {1.0f, 0.0, side},
+        {-3.0f, side, 0.0},
+        {3.0f, 0.0, side},
+        {0.5f, side * std::cos(3 * std::numbers::pi / 8),
+         side * std::sin(3 * std::numbers::pi / 8)},
+    };
+    for (const Case& c : cases) {
+        const auto [l, r] = SamplerCore::ears(0.5f, c.pan);
+        EXPECT_NEAR(l, c.left, 1e-7) << "pan " << c.pan;
+        EXPECT_NEAR(r, c.right, 1e-7) << "pan " << c.pan;
+    }
+    EXPECT_EQ(SamplerCore::ears(0.5f, 0.0f), std::make_pair(0.5f, 0.5f));
+}
+
+TEST_F(SamplerCoreTest, VoiceAddsTheSampleScaledByThePanGains) {
+    std::vector<float> ramp(100);
+    for (std::size_t i = 0; i < ramp.size(); ++i) {
+        ramp[i] = 0.01f * static_cast<float>(i) - 0.3f;
+    }
+    struct Case {
+        float pan;
+        float leftScale;
+        float rightScale;
+    };
+    const auto side = static_cast<float>(std::numbers::sqrt2);
+    for (const Case c : {Case{0, 1, 1}, Case{-1, side, 0}, Case{-3, side, 0}}) {
+        SamplerCore fresh(48000, 512);
+        std::vector<float> l(128, 7.0f);
+        std::vector<float> r(128, 7.0f);
+        fresh.play(sampleOf(ramp), 1.0f, c.pan, 1.0f, 0, VoiceStage::none);
+        fresh.render(128, l.data(), r.data(), 0);
+        for (std::size_t i = 0; i < 99; ++i) {
+            ASSERT_FLOAT_EQ(l[i], ramp[i] * c.leftScale) << "pan " << c.pan << " frame " << i;
+            ASSERT_FLOAT_EQ(r[i], ramp[i] * c.rightScale) << "pan " << c.pan << " frame " << i;
+        }
+        for (std::size_t i = 99; i < 128; ++i) {
+            ASSERT_EQ(l[i], 0.0f) << i;
+            ASSERT_EQ(r[i], 0.0f) << i;
+        }
+    }
+}
+
+// Frames that sound before a voice ends: the last frame is only ever an
+// interpolation partner, and rates that would never reach the end start nothing.
+TEST_F(SamplerCoreTest, VoiceLengthFollowsSampleLengthAndRate) {
+    struct Case {
+        std::size_t length;
+        float rate;
+        int sounding;
+    };
+    const Case cases[] = {
+        {100, 1.0f, 99}, {100, 2.0f, 50}, {100, 0.5f, 198}, {2, 1.0f, 1},
+        {1, 1.0f, 0},    {0, 1.0f, 0},    {100, 0.0f, 0},   {100, -1.0f, 0},
+        {100, nan, 0},   {100, inf, 0},   {100, -inf, 0},
+    };
+    std::int64_t started = 0;
+    std::int64_t rendered = 0;
+    for (const Case& c : cases) {
+        const std::vector<float> dc = constant(c.length);
+        play(dc, 1.0f, 0.0f, c.rate);
+        render(300);
+        rendered += 300;
+        started += c.sounding > 0 ? 1 : 0;
+        int sounding = 0;
+        for (float v : left) {
+            sounding += v != 0.0f ? 1 : 0;
+        }
+        EXPECT_EQ(sounding, c.sounding) << "length " << c.length << " rate " << c.rate;
+        EXPECT_EQ(active(), 0) << "length " << c.length << " rate " << c.rate;
+        EXPECT_EQ(core.keysStarted(), started);
+    }
+    EXPECT_EQ(core.framesRendered(), rendered);
+}
+
+TEST_F(SamplerCoreTest, LatencyIsRecordedPerKeyEventBeforeTheBuffer) {
+    enum class Kind { good, noData, oneFrame, badRate };
+    struct Case {
+        Kind kind;
+        std::uint64_t eventNanos;
+        std::uint64_t nowNanos;
+        std::uint32_t count;
+        std::uint32_t micros;
+    };
+    const std::uint64_t farFuture = 5'000'000'000'000'000'000ull;
+    const Case cases[] = {
+        {Kind::good, 0, 5'000'000, 0, 0},
+        {Kind::good, 1'000'000, 1'000'000, 0, 0},
+        {Kind::good, 2'000'000, 1'000'000, 0, 0},
+        {Kind::good, 1'000'000, 0, 0, 0},
+        {Kind::good, 1'000'000, 3'500'999, 1, 2500},
+        {Kind::noData, 1'000, 1'000'000, 1, 999},
+        {Kind::oneFrame, 1'000, 2'000'000, 1, 1999},
+        {Kind::badRate, 1'000, 3'000'000, 1, 2999},
+        {Kind::good, 1, farFuture, 1, 4294967295u},
+    };
+    const std::vector<float> dc = constant(64);
+    const std::vector<float> one = constant(1);
+    for (const Case& c : cases) {
+        Latency::reset();
+        switch (c.kind) {
+        case Kind::good:
+            play(dc, 1, 0, 1, c.eventNanos);
+            break;
+        case Kind::noData:
+            core.play(Sample{}, 1, 0, 1, c.eventNanos, VoiceStage::none);
+            break;
+        case Kind::oneFrame:
+            play(one, 1, 0, 1, c.eventNanos);
+            break;
+        case Kind::badRate:
+            play(dc, 1, 0, nan, c.eventNanos);
+            break;
+        }
+        render(16, c.nowNanos);
+        EXPECT_EQ(tessul_latency_count(), c.count) << c.eventNanos << " -> " << c.nowNanos;
+        EXPECT_EQ(tessul_latency_last(), c.micros) << c.eventNanos << " -> " << c.nowNanos;
+    }
+    Latency::reset();
+}
+
+TEST_F(SamplerCoreTest, FortyNinthVoicePushesTheOldestIntoAQuarterCosineFade) {
+    ASSERT_EQ(core.fadeFrames(), 288);
+    const std::vector<float> dc = constant(20000);
+    play(dc, 1.0f); // the oldest, and the only one heard
+    for (int i = 1; i < SamplerCore::maxVoices; ++i) {
+        play(dc, 0.0f);
+    }
+    render(16);
+    ASSERT_EQ(active(), 48);
+    ASSERT_EQ(fading(), 0);
+
+    play(dc, 0.0f);
+    render(288);
+    EXPECT_EQ(active(), 48);
+    EXPECT_TRUE(core.slot(48).active());
+    EXPECT_TRUE(core.slot(0).fading());
+    EXPECT_EQ(core.slot(0).fadeLeft, 0);
+    for (int i = 0; i < 288; ++i) {
+        const double expected = std::cos((1.0 - (288.0 - i) / 288.0) * std::numbers::pi / 2);
+        ASSERT_FLOAT_EQ(left[static_cast<std::size_t>(i)], static_cast<float>(expected)) << i;
+    }
+
+    render(1);
+    EXPECT_EQ(left[0], 0.0f);
+    EXPECT_EQ(core.slot(0).data, nullptr);
+    EXPECT_EQ(active(), 48);
+    EXPECT_EQ(fading(), 0);
+}
+
+TEST_F(SamplerCoreTest, FullPoolReplacesTheFadingVoiceWithFewestFramesLeft) {
+    const std::vector<float> dc = constant(20000);
+    for (int i = 0; i < SamplerCore::maxVoices; ++i) {
+        play(dc);
+    }
+    render(1);
+    // Eight more starts, ten frames apart: slots 0-7 fade with 208, 218 ... 278
+    // frames left, slots 8-55 are the 48 active voices.
+    for (int k = 0; k < 8; ++k) {
+        play(dc);
+        render(10);
+    }
+    ASSERT_EQ(active(), 48);
+    ASSERT_EQ(fading(), 8);
+    ASSERT_EQ(core.slot(0).fadeLeft, 208);
+    ASSERT_EQ(core.slot(7).fadeLeft, 278);
+
+    play(dc);
+    render(0);
+    EXPECT_TRUE(core.slot(0).active());
+    EXPECT_EQ(core.slot(0).order, 57u);
+    EXPECT_EQ(core.slot(0).position, 0.0);
+    EXPECT_EQ(core.slot(8).fadeLeft, 288); // the oldest active voice, put to fading first
+    EXPECT_EQ(active(), 48);
+    EXPECT_EQ(fading(), 8);
+    EXPECT_EQ(core.keysStarted(), 57);
+}
+
+// However starts and renders interleave, no more than 48 voices are active and no
+// start is ever dropped, because a busy pool always holds a fading voice.
+TEST_F(SamplerCoreTest, ChurnNeverExceedsFortyEightActiveOrDropsAStart) {
+    std::mt19937 random(7);
+    std::vector<std::vector<float>> samples;
+    for (std::size_t length : {50u, 300u, 1000u, 5000u, 40000u}) {
+        samples.push_back(constant(length, 0.01f));
+    }
+    std::int64_t played = 0;
+    for (int round = 0; round < 400; ++round) {
+        const int starts = static_cast<int>(random() % 20);
+        for (int s = 0; s < starts; ++s) {
+            ASSERT_TRUE(play(samples[random() % samples.size()], 1.0f, 0.0f,
+                             0.5f + static_cast<float>(random() % 100) / 50.0f));
+            ++played;
+        }
+        render(static_cast<std::int64_t>(random() % 200));
+        ASSERT_LE(active(), 48) << "round " << round;
+        ASSERT_EQ(core.keysStarted(), played) << "round " << round;
+    }
+}
+
+TEST_F(SamplerCoreTest, CatmullRomReproducesAQuadratic) {
+    std::vector<float> square(64);
+    for (std::size_t k = 0; k < square.size(); ++k) {
+        square[k] = static_cast<float>(k * k) / 64.0f;
+    }
+    play(square, 1.0f, 0.0f, 0.25f);
+    render(256);
+    // Positions 1 ... 61 have all four neighbours inside the sample.
+    for (std::size_t i = 4; i < 244; ++i) {
+        const double x = 0.25 * static_cast<double>(i);
+        ASSERT_NEAR(left[i], x * x / 64.0, 1e-4) << "position " << x;
+    }
+}
+
+TEST_F(SamplerCoreTest, FarEarLagsBehindAndIsSmoothed) {
+    struct Case {
+        float itd;
+        float lowpass;
+        std::int32_t farEar;
+        std::size_t frame;
+        float left;
+        float right;
+    };
+    const Case cases[] = {
+        {10.0f, 0.0f, 1, 0, 0.0f, 1.0f},
+        {10.0f, 0.0f, 1, 9, 0.0f, 1.0f},
+        {10.0f, 0.0f, 1, 10, 1.0f, 1.0f},
+        {10.0f, 0.5f, 1, 10, 0.5f, 1.0f},
+        {10.0f, 0.5f, 1, 11, 0.75f, 1.0f},
+        {10.0f, 0.0f, 2, 9, 1.0f, 0.0f},
+        {10.0f, 0.0f, 2, 10, 1.0f, 1.0f},
+        // Truncation toward zero: the read at -0.5 uses frames -1 ... 2 with t = -0.5.
+        {10.5f, 0.0f, 1, 10, 0.4375f, 1.0f},
+    };
+    const std::vector<float> dc = constant(100);
+    for (const Case& c : cases) {
+        SamplerCore fresh(48000, 512);
+        std::vector<float> l(64);
+        std::vector<float> r(64);
+        fresh.play(sampleOf(dc), 1.0f, 0.0f, 1.0f, 0, VoiceStage{c.itd, c.lowpass, c.farEar});
+        fresh.render(64, l.data(), r.data(), 0);
+        EXPECT_FLOAT_EQ(l[c.frame], c.left) << "itd " << c.itd << " lowpass " << c.lowpass
+                                            << " far " << c.farEar << " frame " << c.frame;
+        EXPECT_FLOAT_EQ(r[c.frame], c.right) << "itd " << c.itd << " lowpass " << c.lowpass
+                                             << " far " << c.farEar << " frame " << c.frame;
+    }
+}
+
+// An impulse returns at 120 and 264 frames, through each tap's one-pole smoothing,
+// wherever the delay line's write index stands (also just below its wrap).
+TEST_F(SamplerCoreTest, ReflectionTapsAnImpulseAt120And264Frames) {
+    const std::vector<float> click = impulse(600);
+    for (const std::int64_t preroll : {0, 1000, 1023}) {
+        for (const double r : {0.0, 0.5}) {
+            SamplerCore fresh(48000, 512);
+            fresh.setReflection(static_cast<float>(r));
+            std::vector<float> l(static_cast<std::size_t>(preroll) + 600);
+            std::vector<float> rr(l.size());
+            fresh.render(preroll, l.data(), rr.data(), 0);
+            fresh.play(sampleOf(click), 1.0f, 0.0f, 1.0f, 0, VoiceStage::none);
+            float* outL = l.data() + preroll;
+            float* outR = rr.data() + preroll;
+            fresh.render(600, outL, outR, 0);
+
+            ASSERT_EQ(outL[0], 1.0f);
+            for (int i = 1; i < 599; ++i) {
+                const double s1 = i >= 120 ? 0.35 * std::pow(0.65, i - 120) : 0.0;
+                const double s2 = i >= 264 ? 0.245 * std::pow(1 - 0.245, i - 264) : 0.0;
+                ASSERT_NEAR(outL[i], (s1 + 0.6 * s2) * r, 1e-6)
+                    << "preroll " << preroll << " r " << r << " frame " << i;
+                ASSERT_NEAR(outR[i], (0.9 * s1 + 0.7 * s2) * r, 1e-6)
+                    << "preroll " << preroll << " r " << r << " frame " << i;
+            }
+        }
+    }
+}
+
+TEST_F(SamplerCoreTest, ReflectionStatesHoldWhileTheLevelIsZero) {
+    core.setReflection(0.5f);
+    const std::vector<float> click = impulse(400);
+    play(click);
+    render(130); // tap 1 has caught the impulse
+    core.setReflection(0.0f);
+    render(500);
+    for (float v : left) {
+        ASSERT_EQ(v, 0.0f);
+    }
+    core.setReflection(0.5f);
+    render(1);
+    // The first tap ran ten frames (0.35 x 0.65^9) and resumes from there.
+    EXPECT_NEAR(left[0], 0.35 * std::pow(0.65, 10) * 0.5, 1e-6);
+}
+
+// A long sample or a very low rate would outlive the voice bank it plays from; no
+// voice sounds for more than 2.5 s, and it leaves with the steal fade.
+TEST_F(SamplerCoreTest, NoVoiceSoundsLongerThanTwoAndAHalfSeconds) {
+    struct Case {
+        std::size_t length;
+        float rate;
+    };
+    for (const Case c : {Case{200'000, 1.0f}, Case{1000, 0.001f}}) {
+        SamplerCore fresh(48000, 512);
+        const std::vector<float> dc = constant(c.length);
+        fresh.play(sampleOf(dc), 1.0f, 0.0f, c.rate, 0, VoiceStage::none);
+        std::vector<float> l(3 * 48000);
+        std::vector<float> r(l.size());
+        for (std::size_t at = 0; at < l.size(); at += 480) {
+            fresh.render(480, l.data() + at, r.data() + at, 0);
+        }
+        std::size_t lastSounding = 0;
+        std::size_t sounding = 0;
+        for (std::size_t i = 0; i < l.size(); ++i) {
+            if (l[i] != 0.0f) {
+                ++sounding;
+                lastSounding = i;
+            }
+        }
+        EXPECT_EQ(sounding, 120'000u) << "rate " << c.rate;
+        EXPECT_EQ(lastSounding, 119'999u) << "rate " << c.rate;
+        EXPECT_EQ(l[119'711], 1.0f) << "rate " << c.rate;
+        EXPECT_FLOAT_EQ(l[119'712 + 144], static_cast<float>(std::cos(0.5 * std::numbers::pi / 2)))
+            << "rate " << c.rate;
+        EXPECT_EQ(fresh.slot(0).data, nullptr);
+    }
+}
+
+TEST(SamplerCoreDeathTest, BrokenPreconditionsStopTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(SamplerCore(std::numeric_limits<double>::quiet_NaN(), 512), "fade length");
+    EXPECT_DEATH(SamplerCore(std::numeric_limits<double>::infinity(), 512), "fade length");
+    EXPECT_DEATH(SamplerCore(1e300, 512), "fade length");
+    EXPECT_DEATH(SamplerCore(48000, 0xffff'ffffu), "queue");
+
+    SamplerCore core(48000, 512);
+    float l[4];
+    float r[4];
+    EXPECT_DEATH(core.render(-1, l, r, 0), "negative frame count");
+    const float frame = 0;
+    EXPECT_DEATH(core.play(Sample{&frame, 0x1'0000'0000}, 1, 0, 1, 0, VoiceStage::none), "32 bits");
+    EXPECT_DEATH(core.play(Sample{&frame, -1}, 1, 0, 1, 0, VoiceStage::none), "32 bits");
+}
+
+} // namespace
+} // namespace tessul

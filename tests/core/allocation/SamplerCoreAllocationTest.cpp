@@ -1,0 +1,219 @@
+// The audio thread must not allocate: this binary replaces every global allocation
+// function with one that counts its calls while a guard is armed, then drives the
+// sampler through its costliest paths.
+#include "core/SamplerCore.h"
+#include "core/VoiceBank.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+namespace {
+
+std::atomic<bool> armed{false};
+std::atomic<long> allocations{0};
+std::atomic<long> releases{0};
+
+void noteAllocation() {
+    if (armed.load(std::memory_order_relaxed)) {
+        allocations.fetch_add(1, std::memory_order_relaxed);
+    }
+}
+
+void noteRelease(void* p) {
+    if (p != nullptr && armed.load(std::memory_order_relaxed)) {
+        releases.fetch_add(1, std::memory_order_relaxed);
+    }
+}
+
+void* allocate(std::size_t size) {
+    noteAllocation();
+    return std::malloc(size == 0 ? 1 : size);
+}
+
+void* allocateAligned(std::size_t size, std::align_val_t align) {
+    noteAllocation();
+    const auto a = static_cast<std::size_t>(align);
+    return std::aligned_alloc(a, (size + a - 1) / a * a);
+}
+
+void release(void* p) {
+    noteRelease(p);
+    std::free(p);
+}
+
+} // namespace
+
+extern "C" {
+void* __libc_malloc(std::size_t);
+void* __libc_calloc(std::size_t, std::size_t);
+void* __libc_realloc(void*, std::size_t);
+void __libc_free(void*);
+
+// The C allocator too, so that nothing reached from the render path escapes.
+void* malloc(std::size_t size) {
+    noteAllocation();
+    return __libc_malloc(size);
+}
+void* calloc(std::size_t count, std::size_t size) {
+    noteAllocation();
+    return __libc_calloc(count, size);
+}
+void* realloc(void* p, std::size_t size) {
+    noteAllocation();
+    return __libc_realloc(p, size);
+}
+void free(void* p) {
+    noteRelease(p);
+    __libc_free(p);
+}
+}
+
+void* operator new(std::size_t size) {
+    if (void* p = allocate(size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return allocate(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return allocate(size);
+}
+void* operator new(std::size_t size, std::align_val_t align) {
+    if (void* p = allocateAligned(size, align)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size, std::align_val_t align) {
+    return operator new(size, align);
+}
+void* operator new(std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
+    return allocateAligned(size, align);
+}
+void* operator new[](std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
+    return allocateAligned(size, align);
+}
+void operator delete(void* p) noexcept {
+    release(p);
+}
+void operator delete[](void* p) noexcept {
+    release(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    release(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    release(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    release(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    release(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    release(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    release(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    release(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    release(p);
+}
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+    release(p);
+}
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+    release(p);
+}
+
+namespace tessul {
+namespace {
+
+struct Counts {
+    long allocations;
+    long releases;
+};
+
+template <typename F> Counts whileArmed(F&& f) {
+    allocations = 0;
+    releases = 0;
+    armed = true;
+    f();
+    armed = false;
+    return {allocations.load(), releases.load()};
+}
+
+TEST(SamplerCoreAllocationTest, TheGuardSeesEveryKindOfAllocation) {
+    const Counts counts = whileArmed([] {
+        void* p = ::operator new(16);
+        ::operator delete(p);
+        void* q = ::operator new (64, std::align_val_t{64});
+        ::operator delete (q, std::align_val_t{64});
+        void* volatile m = std::malloc(16);
+        std::free(m);
+    });
+    EXPECT_GE(counts.allocations, 3);
+    EXPECT_GE(counts.releases, 3);
+}
+
+// 56 busy voices, steals every few buffers, binaural far ears, the reflection on,
+// latency recorded, records that start nothing, and voices cut by the 2.5 s cap.
+TEST(SamplerCoreAllocationTest, RenderAllocatesAndFreesNothing) {
+    VoiceBank bank;
+    bank.add("long", {std::vector<float>(200'000, 0.01f)});
+    bank.add("short", {std::vector<float>(900, 0.02f), std::vector<float>(5000, -0.02f)});
+    const Sample longSample = bank.pool("long")[0];
+    const std::vector<Sample>& shortPool = bank.pool("short");
+
+    SamplerCore core(48000, 512);
+    core.setReflection(0.3f);
+    std::vector<float> left(128);
+    std::vector<float> right(128);
+    std::vector<VoiceStage> stages;
+    for (int i = 0; i < 21; ++i) {
+        stages.push_back(VoiceStage::binaural(static_cast<float>(i - 10) / 10.0f, 48000));
+    }
+
+    const Counts counts = whileArmed([&] {
+        std::uint64_t now = 1'000'000'000;
+        for (int i = 0; i < 60; ++i) {
+            core.play(longSample, 0.5f, 0.3f, 0.5f, now - 1000,
+                      stages[static_cast<std::size_t>(i % 21)]);
+        }
+        core.play(Sample{}, 1.0f, 0.0f, 1.0f, now - 1000, VoiceStage::none);
+        core.play(longSample, 1.0f, 0.0f, -1.0f, now - 1000, VoiceStage::none);
+        // 1200 buffers: 3.2 s, past the duration cap of the first voices.
+        for (int buffer = 0; buffer < 1200; ++buffer) {
+            if (buffer % 4 == 0) {
+                for (int k = 0; k < 6; ++k) {
+                    const Sample& s = shortPool[static_cast<std::size_t>(k % 2)];
+                    core.play(s, 0.5f, -0.4f, 1.1f, now - 500,
+                              stages[static_cast<std::size_t>((buffer + k) % 21)]);
+                }
+            }
+            core.render(128, left.data(), right.data(), now);
+            now += 2'666'667;
+        }
+    });
+
+    EXPECT_EQ(counts.allocations, 0);
+    EXPECT_EQ(counts.releases, 0);
+    EXPECT_GT(core.keysStarted(), 56);
+}
+
+} // namespace
+} // namespace tessul
