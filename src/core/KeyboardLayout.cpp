@@ -265,7 +265,9 @@ std::span<const KeyLegend> KeyboardLayout::bottom() {
     return kBottom;
 }
 
-KeyboardLayout KeyboardLayout::build(LayoutID id) {
+namespace {
+
+KeyboardLayout construct(LayoutID id) {
     KeyboardLayout out;
     out.id = id;
     auto& k = out.keys;
@@ -322,6 +324,20 @@ KeyboardLayout KeyboardLayout::build(LayoutID id) {
         }
     }
     return out;
+}
+
+} // namespace
+
+// The rows are laid out once per layout; every request gets its own copy.
+KeyboardLayout KeyboardLayout::build(LayoutID id) {
+    static const auto built = [] {
+        std::array<KeyboardLayout, EnumTraits<LayoutID>::cases.size()> all;
+        for (LayoutID each : allCases<LayoutID>()) {
+            all[static_cast<std::size_t>(each)] = construct(each);
+        }
+        return all;
+    }();
+    return built[static_cast<std::size_t>(id)];
 }
 
 std::optional<double> KeyboardLayout::position(std::int64_t keyCode) const {

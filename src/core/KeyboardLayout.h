@@ -15,8 +15,8 @@
 namespace tessul {
 
 struct LayoutKey {
-    std::optional<std::int64_t> code; // absent for a key that sends no key event
-    std::string label;                // empty for the space bar
+    std::optional<std::int64_t> code{}; // absent for a key that sends no key event
+    std::string label{};                // empty for the space bar
     double x = 0;
     double y = 0;
     double w = 0;
@@ -37,7 +37,7 @@ struct KeyLegend {
 
 struct KeyboardLayout {
     LayoutID id = LayoutID::macANSI;
-    std::vector<LayoutKey> keys;
+    std::vector<LayoutKey> keys{};
     double width = 1;  // largest x + w
     double height = 1; // largest y + h
 

@@ -148,7 +148,7 @@ struct BuildParts {
     CaseMaterial caseMaterial = CaseMaterial::plastic;
     Plate plate = Plate::fr4;
     Mount mount = Mount::top;
-    std::set<Foam> foams;
+    std::set<Foam> foams{};
     KeycapMaterial keycapMaterial = KeycapMaterial::pbt;
     KeycapProfile keycapProfile = KeycapProfile::cherry;
 
