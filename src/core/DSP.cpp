@@ -115,6 +115,40 @@ void Biquad::run(std::vector<float>& buffer) noexcept {
     }
 }
 
+void tone(std::vector<float>& buffer, const Equalizer& eq, double highPassHz, double lowPassHz) {
+    using Band = Equalizer::Band;
+    struct BandFilter {
+        Band band;
+        Biquad::Kind kind;
+        double frequency;
+        double q;
+    };
+    static constexpr BandFilter bands[] = {
+        {Band::bass, Biquad::Kind::lowShelf, 100, 0.707},
+        {Band::body, Biquad::Kind::peak, 250, 1.1},
+        {Band::clack, Biquad::Kind::peak, 1200, 1.1},
+        {Band::click, Biquad::Kind::peak, 3500, 1.1},
+        {Band::air, Biquad::Kind::highShelf, 9000, 0.707},
+    };
+    std::vector<Biquad> stages;
+    if (highPassHz > 15) {
+        stages.emplace_back(Biquad::Kind::highPass, highPassHz, 0.707, 0, sampleRate);
+    }
+    for (const BandFilter& b : bands) {
+        auto it = eq.gains.find(b.band);
+        if (it != eq.gains.end() && it->second != 0) {
+            stages.emplace_back(b.kind, b.frequency, b.q, static_cast<double>(it->second),
+                                sampleRate);
+        }
+    }
+    if (lowPassHz < 19000) {
+        stages.emplace_back(Biquad::Kind::lowPass, lowPassHz, 0.707, 0, sampleRate);
+    }
+    for (Biquad& stage : stages) {
+        stage.run(buffer);
+    }
+}
+
 void transient(std::vector<float>& buffer, double attackDb, double sustainDb) {
     if (attackDb == 0 && sustainDb == 0) {
         return;

@@ -7,6 +7,7 @@
 
 #include "core/DSPMode.h"
 #include "core/EnumTraits.h"
+#include "core/Equalizer.h"
 
 #include <cstdint>
 #include <vector>
@@ -50,6 +51,10 @@ struct Biquad {
 
     bool operator==(const Biquad&) const = default;
 };
+
+// High-pass (above 15 Hz), the five equaliser bands that are present and not 0 dB,
+// low-pass (below 19 kHz); each stage runs over the whole buffer in turn.
+void tone(std::vector<float>& buffer, const Equalizer& eq, double highPassHz, double lowPassHz);
 
 // Raises or lowers the attack (fast envelope above slow) by attackDb and the decay
 // (slow above fast) by sustainDb.

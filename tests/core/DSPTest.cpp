@@ -125,6 +125,49 @@ TEST(DSPTest, BiquadStepAndStateCarryOverBetweenRuns) {
     EXPECT_DOUBLE_EQ(step.z2, fresh.b2 - fresh.a2 * y0);
 }
 
+TEST(DSPTest, ToneWithAFlatEqualiserAndOpenCornersLeavesTheBufferAlone) {
+    const std::vector<float> input = noise(4800, 0.5);
+    for (const auto& eq : {Equalizer::flat(), Equalizer{}, Equalizer{{}}}) {
+        std::vector<float> b = input;
+        DSP::tone(b, eq, 15, 19000);
+        EXPECT_EQ(b, input);
+    }
+    std::vector<float> nan = input;
+    DSP::tone(nan, Equalizer::flat(), std::nan(""), std::nan(""));
+    EXPECT_EQ(nan, input);
+    std::vector<float> hp = input;
+    DSP::tone(hp, Equalizer::flat(), 15.5, 19000);
+    EXPECT_NE(hp, input);
+}
+
+TEST(DSPTest, ToneRunsHighPassBandsAndLowPassInOrder) {
+    using Band = Equalizer::Band;
+    const std::vector<float> input = noise(4800, 0.5);
+    Equalizer eq;
+    eq.gains = {
+        {Band::bass, 3}, {Band::body, -2}, {Band::clack, 0}, {Band::click, 4}, {Band::air, -5}};
+    std::vector<float> b = input;
+    DSP::tone(b, eq, 120, 8000);
+
+    std::vector<float> expected = input;
+    for (DSP::Biquad q : {DSP::Biquad(Kind::highPass, 120, 0.707, 0, DSP::sampleRate),
+                          DSP::Biquad(Kind::lowShelf, 100, 0.707, 3, DSP::sampleRate),
+                          DSP::Biquad(Kind::peak, 250, 1.1, -2, DSP::sampleRate),
+                          DSP::Biquad(Kind::peak, 3500, 1.1, 4, DSP::sampleRate),
+                          DSP::Biquad(Kind::highShelf, 9000, 0.707, -5, DSP::sampleRate),
+                          DSP::Biquad(Kind::lowPass, 8000, 0.707, 0, DSP::sampleRate)}) {
+        q.run(expected);
+    }
+    EXPECT_EQ(b, expected);
+
+    // A band that is absent sounds like a band at 0 dB.
+    Equalizer missing = eq;
+    missing.gains.erase(Band::clack);
+    std::vector<float> m = input;
+    DSP::tone(m, missing, 120, 8000);
+    EXPECT_EQ(m, b);
+}
+
 TEST(DSPTest, TransientRaisesTheAttackOfAClickAndZeroLeavesItAlone) {
     std::vector<float> click(2400, 0.0f);
     std::fill(click.begin() + 480, click.end(), 0.5f);
