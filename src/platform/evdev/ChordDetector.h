@@ -1,0 +1,24 @@
+// Spots the hot key in a stream of key events: a press of the chord's key while exactly
+// its modifiers are held (either side of each), once per press.
+#pragma once
+
+#include "app/platform/HotKeySource.h"
+
+#include <set>
+
+namespace tessul {
+
+class ChordDetector {
+public:
+    explicit ChordDetector(HotKeyChord chord) : chord_(chord) {}
+
+    // Feeds one press or release (Linux input code); true when it completes the chord.
+    bool feed(int code, bool down);
+
+private:
+    HotKeyChord chord_;
+    std::set<int> heldModifiers_;
+    bool keyHeld_ = false;
+};
+
+} // namespace tessul

@@ -1,0 +1,55 @@
+#include "platform/evdev/EvdevKeySource.h"
+
+#include "support/QtApp.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+
+namespace tessul {
+namespace {
+
+namespace fs = std::filesystem;
+
+class InputFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::ensureQtApp();
+        char pattern[] = "/tmp/tessul-input-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    fs::path folder_;
+};
+
+TEST_F(InputFolder, withNoDevicesTheSourceIsUnavailableAndDoesNotStart) {
+    EvdevKeySource source(folder_.string());
+    EXPECT_FALSE(source.available());
+    EXPECT_FALSE(source.start([](const RawKeyEvent&) {}));
+    EXPECT_FALSE(source.running());
+    source.stop();
+}
+
+TEST_F(InputFolder, nodesThatAreNotKeyboardsAreSkipped) {
+    std::ofstream(folder_ / "event0") << "not a device";
+    ASSERT_EQ(mkfifo((folder_ / "event1").c_str(), 0600), 0);
+    std::ofstream(folder_ / "mouse0") << "";
+    EvdevKeySource source(folder_.string());
+    EXPECT_FALSE(source.available());
+    EXPECT_FALSE(source.start([](const RawKeyEvent&) {}));
+    EXPECT_EQ(source.keyboards(), 0u);
+}
+
+TEST(EvdevKeySource, aMissingFolderIsNoKeyboard) {
+    test::ensureQtApp();
+    EvdevKeySource source("/nonexistent/tessul-input");
+    EXPECT_FALSE(source.available());
+    EXPECT_FALSE(source.start([](const RawKeyEvent&) {}));
+}
+
+} // namespace
+} // namespace tessul
