@@ -1,5 +1,7 @@
 #include "platform/KeyCodes.h"
 
+#include "core/KeyboardLayout.h"
+
 #include <gtest/gtest.h>
 
 #include <linux/input-event-codes.h>
@@ -23,6 +25,25 @@ TEST(KeyCodes, translatesLinuxCodesToVirtualKeyCodes) {
     for (const auto& [linuxCode, virtualCode] : cases) {
         EXPECT_EQ(KeyCodes::fromLinux(linuxCode), virtualCode) << "Linux code " << linuxCode;
     }
+}
+
+TEST(KeyCodes, everyKeyOfEveryLayoutHasALinuxKey) {
+    std::set<std::int64_t> played;
+    for (const auto& [linuxCode, virtualCode] : KeyCodes::table()) {
+        played.insert(virtualCode);
+    }
+    std::set<std::int64_t> onLayouts;
+    for (const auto id : allCases<LayoutID>()) {
+        for (const auto& key : KeyboardLayout::build(id).keys) {
+            if (key.code) {
+                onLayouts.insert(*key.code);
+                EXPECT_TRUE(played.contains(*key.code))
+                    << caseName(id) << " key " << key.label << " (" << *key.code << ")";
+            }
+        }
+    }
+    // Nothing in the table plays a key that no layout has.
+    EXPECT_EQ(played, onLayouts);
 }
 
 TEST(KeyCodes, dropsKeysItDoesNotPlay) {
