@@ -1,31 +1,8 @@
 #include "core/KeyGroup.h"
 #include "core/KeySet.h"
+#include "core/ModifierKeys.h"
 
 namespace tessul {
-
-namespace {
-
-// The side-specific modifiers, caps lock and fn: the modifier-key rule of the key
-// capture.
-bool isModifierKey(std::int64_t code) {
-    switch (code) {
-    case 54:
-    case 55:
-    case 56:
-    case 58:
-    case 59:
-    case 60:
-    case 61:
-    case 62:
-    case 57:
-    case 63:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
 
 KeyGroup keyGroupOf(std::int64_t keyCode) noexcept {
     switch (keyCode) {
@@ -58,7 +35,7 @@ KeyGroup keyGroupOf(std::int64_t keyCode) noexcept {
     default:
         break;
     }
-    if (isModifierKey(keyCode)) {
+    if (ModifierKeys::isModifier(keyCode)) {
         return KeyGroup::modifiers;
     }
     if (functionCodes().contains(keyCode)) {

@@ -1,5 +1,7 @@
 #include "platform/evdev/EvdevKeySource.h"
 
+#include "platform/evdev/EvdevHotKeySource.h"
+
 #include "support/QtApp.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +14,9 @@ namespace tessul {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Without uinput a real input device cannot be made here, so discovery is tried over
+// folders of things that are not keyboards; the stream itself is tested through a pipe.
 
 class InputFolder : public ::testing::Test {
 protected:
@@ -42,6 +47,11 @@ TEST_F(InputFolder, nodesThatAreNotKeyboardsAreSkipped) {
     EXPECT_FALSE(source.available());
     EXPECT_FALSE(source.start([](const RawKeyEvent&) {}));
     EXPECT_EQ(source.keyboards(), 0u);
+}
+
+TEST_F(InputFolder, theHotKeyCannotRegisterWithoutAKeyboard) {
+    EvdevHotKeySource hotKey(folder_.string());
+    EXPECT_FALSE(hotKey.registerChord(HotKeyChord{37, true, true, false, false}, [] {}));
 }
 
 TEST(EvdevKeySource, aMissingFolderIsNoKeyboard) {
