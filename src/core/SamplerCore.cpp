@@ -26,7 +26,8 @@ std::int64_t frames(double sampleRate, double seconds) {
 // Four-point Catmull-Rom interpolation at the fractional position x. The index is
 // truncated toward zero, so the delayed far ear's reads before the first frame see a
 // zero or negative fraction; frames outside the sample count as 0.
-inline float cubic(const float* data, std::int64_t length, double x) noexcept {
+[[gnu::always_inline]] inline float cubic(const float* data, std::int64_t length,
+                                          double x) noexcept {
     const auto n = static_cast<std::int64_t>(x);
     const auto t = static_cast<float>(x - static_cast<double>(n));
     float xm1 = 0;
@@ -52,6 +53,66 @@ inline float cubic(const float* data, std::int64_t length, double x) noexcept {
     const float c2 = xm1 - 2.5f * x0 + 2.0f * x1 - 0.5f * x2;
     const float c3 = 1.5f * (x0 - x1) + 0.5f * (x2 - xm1);
     return x0 + ((c3 * t + c2) * t + c1) * t;
+}
+
+// What the mix of one voice reads but never changes.
+struct VoiceRun {
+    const float* data;
+    std::int64_t length;
+    double end; // the voice ends when its position reaches this
+    double rate;
+    float gainLeft;
+    float gainRight;
+    double itd;
+    float farLowpass;
+};
+
+// Up to `count` frames of a voice at full level (not fading, the duration cap not
+// reached), specialised by ear and filter so that the per-frame path has no
+// decisions left but the end test. Returns the frames mixed: fewer than `count`
+// when the voice ended.
+template <int Ear, bool Lowpass>
+std::int64_t steady(const VoiceRun& run, double& position, float& farState, float* left,
+                    float* right, std::int64_t count) noexcept {
+    // Copies in registers: the output stores could otherwise alias the float fields.
+    const float* const data = run.data;
+    const std::int64_t length = run.length;
+    const double end = run.end;
+    const double rate = run.rate;
+    const float gainLeft = run.gainLeft;
+    const float gainRight = run.gainRight;
+    const double itd = run.itd;
+    const float farLowpass = run.farLowpass;
+    double p = position;
+    float state = farState;
+    std::int64_t i = 0;
+    for (; i < count; ++i) {
+        if (p >= end) {
+            break;
+        }
+        const float s = cubic(data, length, p);
+        if constexpr (Ear == 0) {
+            left[i] += gainLeft * s;
+            right[i] += gainRight * s;
+        } else {
+            float d = cubic(data, length, p - itd);
+            if constexpr (Lowpass) {
+                state += farLowpass * (d - state);
+                d = state;
+            }
+            if constexpr (Ear == 1) {
+                left[i] += gainLeft * d;
+                right[i] += gainRight * s;
+            } else {
+                left[i] += gainLeft * s;
+                right[i] += gainRight * d;
+            }
+        }
+        p += rate;
+    }
+    position = p;
+    farState = state;
+    return i;
 }
 
 } // namespace
@@ -197,18 +258,14 @@ void SamplerCore::start(const tessul_event& event) noexcept {
 }
 
 void SamplerCore::mix(Voice& voice, std::int64_t frames, float* left, float* right) noexcept {
-    const float* data = voice.data;
-    const std::int64_t length = voice.length;
-    const auto end = static_cast<double>(length - 1);
-    const double rate = voice.rate;
-    const float gainLeft = voice.gainLeft;
-    const float gainRight = voice.gainRight;
-    const double itd = voice.itd;
-    const float farLowpass = voice.farLowpass;
-    const std::int32_t farEar = voice.farEar;
+    const VoiceRun run{voice.data, voice.length,    static_cast<double>(voice.length - 1),
+                       voice.rate, voice.gainLeft,  voice.gainRight,
+                       voice.itd,  voice.farLowpass};
     const auto fadeFrames = static_cast<double>(fadeFrames_);
     // The duration cap fades a voice out so that its last frame falls within it.
     const std::int64_t capFadeAt = maxVoiceFrames_ - fadeFrames_;
+    const int ear = voice.farEar == 0 ? 0 : voice.farEar == 1 ? 1 : 2;
+    const bool lowpass = voice.farLowpass > 0.0f;
 
     double position = voice.position;
     std::int64_t fadeLeft = voice.fadeLeft;
@@ -216,44 +273,62 @@ void SamplerCore::mix(Voice& voice, std::int64_t frames, float* left, float* rig
     float farState = voice.farState;
     bool ended = false;
 
-    for (std::int64_t i = 0; i < frames; ++i) {
-        if (position >= end) {
-            ended = true;
-            break;
-        }
-        if (fadeLeft < 0 && sounded >= capFadeAt) {
-            fadeLeft = fadeFrames_;
-        }
-        float f = 1.0f;
-        if (fadeLeft >= 0) {
-            if (fadeLeft == 0) {
+    std::int64_t i = 0;
+    while (i < frames) {
+        if (fadeLeft < 0 && sounded < capFadeAt) {
+            const std::int64_t want = std::min(frames - i, capFadeAt - sounded);
+            std::int64_t done = 0;
+            float* l = left + i;
+            float* r = right + i;
+            if (ear == 0) {
+                done = steady<0, false>(run, position, farState, l, r, want);
+            } else if (ear == 1) {
+                done = lowpass ? steady<1, true>(run, position, farState, l, r, want)
+                               : steady<1, false>(run, position, farState, l, r, want);
+            } else {
+                done = lowpass ? steady<2, true>(run, position, farState, l, r, want)
+                               : steady<2, false>(run, position, farState, l, r, want);
+            }
+            i += done;
+            sounded += done;
+            if (done < want) {
                 ended = true;
                 break;
             }
-            f = static_cast<float>(std::cos((1.0 - static_cast<double>(fadeLeft) / fadeFrames) *
-                                            std::numbers::pi / 2));
-            --fadeLeft;
+            continue;
         }
-        const float s = cubic(data, length, position) * f;
-        if (farEar == 0) {
-            left[i] += gainLeft * s;
-            right[i] += gainRight * s;
+
+        // Fading, or the cap starts the fade now: one frame at a time.
+        if (position >= run.end) {
+            ended = true;
+            break;
+        }
+        if (fadeLeft < 0) {
+            fadeLeft = fadeFrames_;
+        }
+        if (fadeLeft == 0) {
+            ended = true;
+            break;
+        }
+        const auto f = static_cast<float>(
+            std::cos((1.0 - static_cast<double>(fadeLeft) / fadeFrames) * std::numbers::pi / 2));
+        --fadeLeft;
+        const float s = cubic(run.data, run.length, position) * f;
+        if (ear == 0) {
+            left[i] += run.gainLeft * s;
+            right[i] += run.gainRight * s;
         } else {
-            float d = cubic(data, length, position - itd) * f;
-            if (farLowpass > 0.0f) {
-                farState += farLowpass * (d - farState);
+            float d = cubic(run.data, run.length, position - run.itd) * f;
+            if (lowpass) {
+                farState += run.farLowpass * (d - farState);
                 d = farState;
             }
-            if (farEar == 1) {
-                left[i] += gainLeft * d;
-                right[i] += gainRight * s;
-            } else {
-                left[i] += gainLeft * s;
-                right[i] += gainRight * d;
-            }
+            left[i] += run.gainLeft * (ear == 1 ? d : s);
+            right[i] += run.gainRight * (ear == 1 ? s : d);
         }
-        position += rate;
+        position += run.rate;
         ++sounded;
+        ++i;
     }
 
     voice.position = position;
