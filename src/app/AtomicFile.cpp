@@ -1,0 +1,21 @@
+#include "app/AtomicFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace tessul::AtomicFile {
+
+bool write(const std::filesystem::path& file, std::string_view bytes) {
+    QSaveFile out(QFile::decodeName(file.c_str()));
+    if (!out.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    const auto size = static_cast<qint64>(bytes.size());
+    if (out.write(bytes.data(), size) != size) {
+        out.cancelWriting();
+        return false;
+    }
+    return out.commit();
+}
+
+} // namespace tessul::AtomicFile

@@ -1,0 +1,120 @@
+#include "app/platform/AudioFiles.h"
+
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <numbers>
+#include <vector>
+
+namespace tessul {
+namespace {
+
+constexpr double step = 1.0 / 32767.0;
+
+// A file written by libsndfile directly, in any rate, channel count and encoding.
+void writeFile(const std::filesystem::path& path, int format, int rate,
+               const std::vector<std::vector<float>>& channels) {
+    SF_INFO info{};
+    info.samplerate = rate;
+    info.channels = static_cast<int>(channels.size());
+    info.format = format;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+    const std::size_t frames = channels[0].size();
+    std::vector<float> interleaved;
+    for (std::size_t i = 0; i < frames; ++i) {
+        for (const auto& c : channels) {
+            interleaved.push_back(c[i]);
+        }
+    }
+    sf_writef_float(file, interleaved.data(), static_cast<sf_count_t>(frames));
+    sf_close(file);
+}
+
+std::vector<float> sine(std::size_t frames, double hz, double rate, double amplitude) {
+    std::vector<float> out(frames);
+    for (std::size_t i = 0; i < frames; ++i) {
+        out[i] = static_cast<float>(
+            amplitude * std::sin(2 * std::numbers::pi * hz * static_cast<double>(i) / rate));
+    }
+    return out;
+}
+
+double rms(const std::vector<float>& v, std::size_t from, std::size_t to) {
+    double sum = 0;
+    for (std::size_t i = from; i < to; ++i) {
+        sum += static_cast<double>(v[i]) * static_cast<double>(v[i]);
+    }
+    return std::sqrt(sum / static_cast<double>(to - from));
+}
+
+class AudioFilesTest : public ::testing::Test {
+protected:
+    test::TempFolder folder;
+    std::filesystem::path at(const char* name) const { return folder.path() / name; }
+};
+
+TEST_F(AudioFilesTest, WrittenWavReadsBackWithinOneStepAndClipsBeyondFullScale) {
+    std::vector<float> samples = sine(4800, 440, 48000, 0.9);
+    samples.insert(samples.end(), {1.0f, -1.0f, 1.5f, -2.0f, 40.0f, 0.0f, 0.25f});
+    const auto bytes = AudioFiles::encodeWAV(samples);
+    ASSERT_TRUE(bytes);
+    std::ofstream(at("s.wav"), std::ios::binary) << *bytes;
+
+    SF_INFO info{};
+    SNDFILE* check = sf_open(at("s.wav").c_str(), SFM_READ, &info);
+    ASSERT_NE(check, nullptr);
+    sf_close(check);
+    EXPECT_EQ(info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    EXPECT_EQ(info.samplerate, 48000);
+    EXPECT_EQ(info.channels, 1);
+
+    const auto back = AudioFiles::read(at("s.wav"));
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->size(), samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const float expected = std::clamp(samples[i], -1.0f, 1.0f);
+        ASSERT_NEAR((*back)[i], expected, step * 1.01) << "frame " << i << " wrote " << samples[i];
+    }
+}
+
+TEST_F(AudioFilesTest, StereoAt44100IsReadAsItsLeftChannelAt48000) {
+    const auto left = sine(44'100, 1000, 44'100, 0.5);
+    const std::vector<float> right(44'100, 0.0f);
+    writeFile(at("stereo.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44'100, {left, right});
+    const auto back = AudioFiles::read(at("stereo.wav"));
+    ASSERT_TRUE(back);
+    EXPECT_GE(back->size(), 47'900u);
+    EXPECT_LE(back->size(), 48'064u);
+    EXPECT_NEAR(rms(*back, 1000, 47'000), 0.5 / std::numbers::sqrt2, 0.01);
+}
+
+TEST_F(AudioFilesTest, StereoAt48000KeepsItsLengthAndLeftChannel) {
+    const auto left = sine(1000, 300, 48000, 0.5);
+    const auto right = sine(1000, 700, 48000, -0.25);
+    writeFile(at("stereo.flac"), SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 48000, {left, right});
+    const auto back = AudioFiles::read(at("stereo.flac"));
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->size(), left.size());
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        ASSERT_NEAR((*back)[i], left[i], 1e-6) << i;
+    }
+}
+
+TEST_F(AudioFilesTest, WhatIsNoAudioGivesNoBuffer) {
+    std::ofstream(at("notes.txt")) << "not a sound\n";
+    std::ofstream(at("zero.wav")).flush();
+    writeFile(at("empty.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, {{}});
+    std::filesystem::create_directory(at("folder.wav"));
+    for (const char* name : {"notes.txt", "zero.wav", "empty.wav", "folder.wav", "missing.wav"}) {
+        EXPECT_FALSE(AudioFiles::read(at(name))) << name;
+    }
+}
+
+} // namespace
+} // namespace tessul

@@ -1,0 +1,72 @@
+// A fresh temporary folder for one test, removed with everything in it afterwards;
+// and a scope that points the user's data and home folders at one, so that no test
+// reads or writes the real home folder.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+namespace tessul::test {
+
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tessul-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) {
+            path_ = pattern;
+        }
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Sets XDG_DATA_HOME, HOME and TESSUL_PACKS under a temporary folder for its lifetime.
+class TempHome {
+public:
+    TempHome() {
+        keep("XDG_DATA_HOME", folder_.path() / "data");
+        keep("HOME", folder_.path() / "home");
+        keep("TESSUL_PACKS", folder_.path() / "packs");
+    }
+    ~TempHome() {
+        for (const auto& [name, value] : saved_) {
+            if (value) {
+                setenv(name.c_str(), value->c_str(), 1);
+            } else {
+                unsetenv(name.c_str());
+            }
+        }
+    }
+    TempHome(const TempHome&) = delete;
+    TempHome& operator=(const TempHome&) = delete;
+
+    std::filesystem::path dataHome() const { return folder_.path() / "data"; }
+    std::filesystem::path packs() const { return folder_.path() / "packs"; }
+
+private:
+    void keep(const std::string& name, const std::filesystem::path& value) {
+        const char* old = std::getenv(name.c_str());
+        saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+        std::filesystem::create_directories(value);
+        setenv(name.c_str(), value.c_str(), 1);
+    }
+
+    TempFolder folder_;
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+} // namespace tessul::test
