@@ -135,7 +135,8 @@ std::vector<Mode> drawCloud(const ModeCloud& c, Random& rng) {
         const double octavesUp = octave - std::log2(c.loHz);
         Mode m;
         m.hz = hz;
-        m.t60Ms = rng.uniform(c.t60LoMs, c.t60HiMs);
+        // Higher modes lose their energy faster.
+        m.t60Ms = c.t60HiMs * std::pow(c.t60LoMs / c.t60HiMs, pos) * rng.uniform(0.85, 1.15);
         m.gain = c.gain * std::pow(10.0, c.tiltDb * octavesUp / 20.0) * rng.uniform(0.6, 1.4);
         modes.push_back(m);
     }
@@ -248,15 +249,17 @@ std::vector<float> synthesise(const Keyboard& board, const KeyShape& shape, bool
     }
 
     const double capT60 = shape.capScale < 1.0 ? 1.3 : 1.0;
-    resonate(out, exCap, vary(board.keycap, rng, 0.04, 0.6, 1.4, shape.capScale, capT60));
-    resonate(out, exBody, vary(board.body, rng, 0.005, 0.5, 1.5));
-    resonate(out, exPlate, vary(board.plate, rng, 0.005, 0.5, 1.5));
+    // Each key has its own cap (rows differ in height and angle) and its own place
+    // on the plate and in the case, so it speaks through the shared modes unevenly.
+    resonate(out, exCap, vary(board.keycap, rng, 0.08, 0.6, 1.4, shape.capScale, capT60));
+    resonate(out, exBody, vary(board.body, rng, 0.01, 0.25, 1.75));
+    resonate(out, exPlate, vary(board.plate, rng, 0.01, 0.25, 1.75));
     resonate(out, exClick, vary(board.clickLeaf, rng, 0.03, 0.7, 1.3));
 
     std::vector<Mode> low;
     Mode thump = m.thump;
-    thump.hz *= rng.uniform(0.95, 1.05);
-    thump.gain *= rng.uniform(0.8, 1.2) * shape.weight * (release ? 0.2 : 1.0);
+    thump.hz *= rng.uniform(0.9, 1.1);
+    thump.gain *= rng.uniform(0.6, 1.4) * shape.weight * (release ? 0.2 : 1.0);
     low.push_back(thump);
     if (shape.hollowHz > 0) {
         // Where along the cap the finger lands changes which shell modes speak.

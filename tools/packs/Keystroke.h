@@ -34,7 +34,7 @@ struct Mode {
 
 // A band of resonances drawn once per keyboard: `count` modes spread evenly in log
 // frequency over lo ... hi (each nudged at random), gains falling by `tiltDb` per
-// octave, decay times between t60LoMs and t60HiMs.
+// octave, decay times from t60HiMs at the bottom of the band to t60LoMs at the top.
 struct ModeCloud {
     int count = 0;
     double loHz = 500;

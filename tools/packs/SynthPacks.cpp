@@ -22,19 +22,19 @@ Entry deep() {
     m.id = "deep";
     m.seed = 0xDEE9;
     m.switchKind = SwitchKind::linear;
-    m.pulseMs = 0.45;
-    m.contactNoise = 0.06;
+    m.pulseMs = 0.3;
+    m.contactNoise = 0.25;
     m.noiseLoHz = 800;
-    m.noiseHiHz = 6000;
-    m.keycap = {10, 800, 2800, 40, 80, 1.6, -3};
-    m.body = {14, 180, 1100, 110, 220, 0.22, -2};
+    m.noiseHiHz = 8000;
+    m.keycap = {16, 800, 4500, 40, 80, 1.4, -1};
+    m.body = {24, 180, 1100, 110, 220, 0.17, -2};
     m.thump = {110, 50, 0.25};
     m.hollowGain = 0.3;
     m.spring = {3800, 80, 0.015};
     m.rattleGain = 0.12;
     m.roomGain = 0.015;
     m.roomT60Ms = 160;
-    m.lowPassHz = 8000;
+    m.lowPassHz = 10000;
     m.releaseGain = 0.45;
     return {{"deep", "Deep",
              "Thocky and low: lubed linear switches, thick PBT caps, a plateless plastic case",
@@ -49,13 +49,13 @@ Entry soft() {
     m.id = "soft";
     m.seed = 0x50F7;
     m.switchKind = SwitchKind::tactile;
-    m.pulseMs = 0.7;
+    m.pulseMs = 0.5;
     m.contactNoise = 0.02;
     m.noiseLoHz = 600;
     m.noiseHiHz = 2500;
-    m.keycap = {8, 800, 2200, 22, 35, 1.3, -4};
-    m.body = {12, 200, 1000, 35, 60, 0.2, -3};
-    m.plate = {5, 700, 2000, 20, 35, 0.15, -3};
+    m.keycap = {12, 800, 2200, 22, 35, 1.1, -4};
+    m.body = {20, 200, 1000, 35, 60, 0.16, -3};
+    m.plate = {10, 700, 2000, 20, 35, 0.1, -3};
     m.thump = {140, 30, 0.2};
     m.hollowGain = 0.4;
     m.spring = {3600, 40, 0.005};
@@ -63,7 +63,7 @@ Entry soft() {
     m.rattleGain = 0.06;
     m.roomGain = 0.008;
     m.roomT60Ms = 60;
-    m.lowPassHz = 5000;
+    m.lowPassHz = 6000;
     m.releaseGain = 0.4;
     return {{"soft", "Soft",
              "Muted and gentle: tactile switches on a gasket-mounted plate with case foam",
@@ -82,8 +82,8 @@ Entry plastic() {
     m.contactNoise = 0.2;
     m.noiseLoHz = 2000;
     m.noiseHiHz = 12000;
-    m.keycap = {10, 2500, 6500, 30, 55, 1.8, 0};
-    m.body = {14, 450, 1800, 110, 190, 0.3, 0};
+    m.keycap = {14, 2500, 6500, 30, 55, 1.5, 0};
+    m.body = {24, 450, 1800, 110, 190, 0.23, 0};
     m.thump = {240, 40, 0.1};
     m.hollowGain = 0.4;
     m.spring = {4500, 60, 0.05};
@@ -109,12 +109,12 @@ Entry metal() {
     m.contactNoise = 0.12;
     m.noiseLoHz = 2500;
     m.noiseHiHz = 14000;
-    m.clickGain = 1.0;
+    m.clickGain = 1.5;
     m.clickLeaf = {4, 3000, 6500, 5, 12, 1.0, -2};
     m.clickLeadMs = 4;
-    m.keycap = {8, 1200, 3200, 25, 40, 0.7, -2};
-    m.body = {14, 700, 3000, 400, 560, 0.2, -1};
-    m.plate = {18, 2000, 9000, 380, 540, 0.4, 0};
+    m.keycap = {12, 1200, 3200, 25, 40, 0.55, -2};
+    m.body = {28, 700, 3000, 400, 560, 0.11, -1};
+    m.plate = {40, 2000, 12000, 380, 540, 0.36, -1.5};
     m.thump = {160, 60, 0.15};
     m.hollowGain = 0.35;
     m.spring = {5000, 150, 0.15};
@@ -144,9 +144,9 @@ Entry clicky() {
     m.clickGain = 3.5;
     m.clickLeaf = {6, 3500, 9000, 4, 10, 1.0, -1};
     m.clickLeadMs = 5;
-    m.keycap = {8, 1500, 3500, 25, 45, 0.8, -2};
-    m.body = {12, 300, 1200, 100, 180, 0.2, -2};
-    m.plate = {12, 2000, 5000, 150, 250, 0.15, -2};
+    m.keycap = {12, 1500, 3500, 25, 45, 0.65, -2};
+    m.body = {20, 300, 1200, 100, 180, 0.16, -2};
+    m.plate = {24, 2000, 7000, 150, 250, 0.12, -3};
     m.thump = {150, 50, 0.1};
     m.hollowGain = 0.35;
     m.spring = {4200, 70, 0.05};
