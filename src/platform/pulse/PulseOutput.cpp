@@ -1,0 +1,226 @@
+#include "platform/pulse/PulseOutput.h"
+
+#include "app/platform/HostClock.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tessul {
+
+namespace {
+
+constexpr int connectLimitMs = 2000;
+constexpr int opLimitMs = 1000;
+constexpr std::size_t frameBytes = 2 * sizeof(float);
+
+} // namespace
+
+PulseOutput::PulseOutput(std::string appName)
+    : appName_(std::move(appName)), loop_(std::make_unique<PulseLoop>("tessul-audio")),
+      left_(chunkFrames), right_(chunkFrames) {}
+
+PulseOutput::~PulseOutput() {
+    {
+        PulseLock lock(*loop_);
+        dropStreamLocked();
+        loop_->disconnect();
+    }
+    loop_.reset();
+}
+
+bool PulseOutput::usableLocked() const {
+    return stream_ != nullptr && !lost_.load() && loop_->context() != nullptr &&
+           pa_context_get_state(loop_->context()) == PA_CONTEXT_READY &&
+           pa_stream_get_state(stream_) == PA_STREAM_READY;
+}
+
+bool PulseOutput::prepare() {
+    PulseLock lock(*loop_);
+    return usableLocked() || buildLocked();
+}
+
+bool PulseOutput::start() {
+    PulseLock lock(*loop_);
+    if (!usableLocked() && !buildLocked()) {
+        running_ = false;
+        return false;
+    }
+    if (!running_) {
+        // Not waited for: the voice that asked for the start is already queued and
+        // plays as soon as the server has the command.
+        if (pa_operation* op = pa_stream_cork(stream_, 0, nullptr, nullptr)) {
+            pa_operation_unref(op);
+        }
+        running_ = true;
+    }
+    return true;
+}
+
+void PulseOutput::pause() {
+    PulseLock lock(*loop_);
+    if (running_ && usableLocked()) {
+        if (pa_operation* op = pa_stream_cork(stream_, 1, nullptr, nullptr)) {
+            pa_operation_unref(op);
+        }
+    }
+    running_ = false;
+}
+
+bool PulseOutput::isRunning() const {
+    return running_ && !lost_.load();
+}
+
+std::optional<StreamBuffer> PulseOutput::buffer() const {
+    PulseLock lock(*loop_);
+    return usableLocked() ? granted_ : std::nullopt;
+}
+
+bool PulseOutput::buildLocked() {
+    dropStreamLocked();
+    running_ = false;
+    lost_.store(false);
+    if (loop_->context() == nullptr || pa_context_get_state(loop_->context()) != PA_CONTEXT_READY) {
+        if (!loop_->connect(appName_, &PulseOutput::onContextState, this, connectLimitMs)) {
+            return false;
+        }
+    }
+    // No stream exists now and none has pulled yet: whatever the old stream left
+    // queued or playing may point into banks that are gone.
+    if (renderer_ != nullptr) {
+        renderer_->restart();
+    }
+
+    const pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, sampleRate, 2};
+    pa_channel_map map;
+    pa_channel_map_init_stereo(&map);
+    pa_proplist* props = pa_proplist_new();
+    pa_proplist_sets(props, PA_PROP_MEDIA_NAME, "Key sounds");
+    stream_ = pa_stream_new_with_proplist(loop_->context(), "Key sounds", &spec, &map, props);
+    pa_proplist_free(props);
+    if (stream_ == nullptr) {
+        return false;
+    }
+    pa_stream_set_state_callback(stream_, &PulseOutput::onStreamState, this);
+    pa_stream_set_write_callback(stream_, &PulseOutput::onWrite, this);
+    pa_stream_set_underflow_callback(stream_, &PulseOutput::onUnderflow, this);
+
+    pa_buffer_attr attr{};
+    attr.maxlength = static_cast<std::uint32_t>(-1);
+    attr.tlength = targetFrames * frameBytes;
+    attr.prebuf = static_cast<std::uint32_t>(-1);
+    attr.minreq = requestFrames * frameBytes;
+    attr.fragsize = static_cast<std::uint32_t>(-1);
+    const auto flags =
+        static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY |
+                                       PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE);
+    if (pa_stream_connect_playback(stream_, nullptr, &attr, flags, nullptr, nullptr) < 0) {
+        dropStreamLocked();
+        return false;
+    }
+    loop_->waitUntil([this] { return pa_stream_get_state(stream_) != PA_STREAM_CREATING; },
+                     connectLimitMs);
+    if (pa_stream_get_state(stream_) != PA_STREAM_READY) {
+        dropStreamLocked();
+        return false;
+    }
+    if (const pa_buffer_attr* got = pa_stream_get_buffer_attr(stream_)) {
+        granted_ = StreamBuffer{static_cast<std::uint32_t>(got->tlength / frameBytes),
+                                static_cast<std::uint32_t>(got->minreq / frameBytes)};
+    }
+    return true;
+}
+
+void PulseOutput::dropStreamLocked() {
+    if (stream_ == nullptr) {
+        return;
+    }
+    pa_stream_set_state_callback(stream_, nullptr, nullptr);
+    pa_stream_set_write_callback(stream_, nullptr, nullptr);
+    pa_stream_set_underflow_callback(stream_, nullptr, nullptr);
+    if (PA_STREAM_IS_GOOD(pa_stream_get_state(stream_))) {
+        pa_stream_disconnect(stream_);
+    }
+    pa_stream_unref(stream_);
+    stream_ = nullptr;
+    granted_.reset();
+}
+
+void PulseOutput::lostLocked() {
+    if (lost_.exchange(true)) {
+        return;
+    }
+    if (onLost_) {
+        onLost_();
+    }
+}
+
+void PulseOutput::onContextState(pa_context* context, void* self) {
+    if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(context))) {
+        static_cast<PulseOutput*>(self)->lostLocked();
+    }
+}
+
+void PulseOutput::onStreamState(pa_stream* stream, void* self) {
+    auto* out = static_cast<PulseOutput*>(self);
+    if (!PA_STREAM_IS_GOOD(pa_stream_get_state(stream))) {
+        out->lostLocked();
+    }
+    out->loop_->signal();
+}
+
+void PulseOutput::onUnderflow(pa_stream*, void* self) {
+    static_cast<PulseOutput*>(self)->underruns_.fetch_add(1, std::memory_order_relaxed);
+}
+
+void PulseOutput::onWrite(pa_stream* stream, std::size_t bytes, void* self) noexcept {
+    static_cast<PulseOutput*>(self)->fill(stream, bytes);
+}
+
+void PulseOutput::fill(pa_stream* stream, std::size_t bytes) noexcept {
+    // The data written now is heard after everything already queued and the sink's
+    // own delay: that is the time the latency counters measure to.
+    std::uint64_t heard = HostClock::nowNanos();
+    pa_usec_t latency = 0;
+    int negative = 0;
+    if (pa_stream_get_latency(stream, &latency, &negative) == 0) {
+        heard += negative != 0 ? 0 : latency * 1000u;
+    } else if (granted_) {
+        heard += std::uint64_t{granted_->targetFrames} * 1'000'000'000u / sampleRate;
+    }
+
+    std::uint64_t written = 0;
+    while (bytes >= frameBytes) {
+        void* data = nullptr;
+        std::size_t size = bytes;
+        if (pa_stream_begin_write(stream, &data, &size) < 0 || data == nullptr) {
+            return;
+        }
+        const std::size_t frames = std::min(size, bytes) / frameBytes;
+        if (frames == 0) {
+            pa_stream_cancel_write(stream);
+            return;
+        }
+        auto* out = static_cast<float*>(data);
+        for (std::size_t done = 0; done < frames;) {
+            const auto n =
+                static_cast<std::uint32_t>(std::min<std::size_t>(chunkFrames, frames - done));
+            if (renderer_ != nullptr) {
+                renderer_->render(n, left_.data(), right_.data(),
+                                  heard + (written + done) * 1'000'000'000u / sampleRate);
+            } else {
+                std::fill_n(left_.data(), n, 0.0f);
+                std::fill_n(right_.data(), n, 0.0f);
+            }
+            for (std::uint32_t i = 0; i < n; ++i) {
+                out[2 * (done + i)] = left_[i];
+                out[2 * (done + i) + 1] = right_[i];
+            }
+            done += n;
+        }
+        pa_stream_write(stream, data, frames * frameBytes, nullptr, 0, PA_SEEK_RELATIVE);
+        bytes -= frames * frameBytes;
+        written += frames;
+    }
+}
+
+} // namespace tessul

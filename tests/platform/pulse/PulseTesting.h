@@ -1,0 +1,97 @@
+// Shared pieces of the real-server tests: the fixture that points libpulse at the
+// private daemon (skipping only when pulseaudio is not installed, never under
+// CI=true), waiting for a condition, and a renderer that plays a burst on request.
+#pragma once
+
+#include "PulseDaemon.h"
+#include "app/platform/AudioOutput.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+
+namespace tessul::testing {
+
+inline bool eventually(const std::function<bool()>& done, int limitMs = 3000) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// Skips (or fails under CI=true) the calling test when the tools are missing.
+#define TESSUL_REQUIRE_PULSE()                                                                     \
+    do {                                                                                           \
+        if (!::tessul::testing::PulseDaemon::binary()) {                                           \
+            if (::tessul::testing::PulseDaemon::required()) {                                      \
+                FAIL() << "pulseaudio is not installed, and CI=true requires it";                  \
+            }                                                                                      \
+            GTEST_SKIP() << "pulseaudio is not installed";                                         \
+        }                                                                                          \
+    } while (false)
+
+// Tests on the daemon of the CTest fixture, with the sinks "out", "phones"
+// (headphone form factor) and "bt" (Bluetooth bus); "out" is the default sink.
+class SharedPulse : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TESSUL_REQUIRE_PULSE();
+        daemon_.useInThisProcess();
+        ASSERT_TRUE(daemon_.answers())
+            << "the private daemon of the test fixture does not answer at " << daemon_.server();
+        ASSERT_EQ(run("pactl set-default-sink out"), 0);
+        ASSERT_EQ(run("pactl set-default-source out.monitor"), 0);
+    }
+
+    PulseDaemon daemon_{PulseDaemon::fixtureDir()};
+};
+
+// Plays a burst of `level` for `frames` frames each time it is asked; counts what
+// it renders.
+class BurstRenderer final : public AudioRenderer {
+public:
+    void render(std::uint32_t frames, float* left, float* right,
+                std::uint64_t nowNanos) noexcept override {
+        if (asked_.exchange(false)) {
+            left_ = 480;
+        }
+        for (std::uint32_t i = 0; i < frames; ++i) {
+            const float v = left_ > 0 ? 0.5f : 0.0f;
+            left_ = left_ > 0 ? left_ - 1 : 0;
+            left[i] = v;
+            right[i] = v;
+        }
+        largest_.store(std::max(largest_.load(), frames));
+        lastNanos_.store(nowNanos);
+        rendered_.fetch_add(frames);
+    }
+    void restart() noexcept override {
+        asked_.store(false);
+        left_ = 0;
+        restarts_.fetch_add(1);
+    }
+
+    void burst() { asked_.store(true); }
+    std::uint64_t rendered() const { return rendered_.load(); }
+    std::uint32_t largest() const { return largest_.load(); }
+    std::uint64_t lastNanos() const { return lastNanos_.load(); }
+    int restarts() const { return restarts_.load(); }
+
+private:
+    std::atomic<bool> asked_{false};
+    std::uint32_t left_ = 0;
+    std::atomic<std::uint64_t> rendered_{0};
+    std::atomic<std::uint32_t> largest_{0};
+    std::atomic<std::uint64_t> lastNanos_{0};
+    std::atomic<int> restarts_{0};
+};
+
+} // namespace tessul::testing
