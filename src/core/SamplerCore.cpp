@@ -196,6 +196,18 @@ void SamplerCore::render(std::int64_t frames, float* left, float* right,
     reflect(frames, left, right);
 }
 
+void SamplerCore::reset() noexcept {
+    tessul_event event;
+    while (tessul_ring_pop(ring_.get(), &event)) {
+    }
+    for (int i = 0; i < slotCount; ++i) {
+        voices_[i] = Voice{};
+    }
+    std::fill_n(echo_.get(), echoLength, 0.0f);
+    echoState1_ = 0;
+    echoState2_ = 0;
+}
+
 void SamplerCore::start(const tessul_event& event) noexcept {
     if (event.data == nullptr || event.length < 2) {
         return;

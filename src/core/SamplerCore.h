@@ -70,6 +70,11 @@ public:
     // `frames` frames of both channels; `nowNanos` is this buffer's host time, or 0.
     void render(std::int64_t frames, float* left, float* right, std::uint64_t nowNanos) noexcept;
 
+    // Drops every queued start and ends every voice, as a new output stream begins:
+    // what they point at may be gone by then. Only while no render runs; the caller
+    // stands in for the audio thread as the ring's consumer.
+    void reset() noexcept;
+
     double sampleRate() const noexcept { return sampleRate_; }
     std::int64_t fadeFrames() const noexcept { return fadeFrames_; }
 

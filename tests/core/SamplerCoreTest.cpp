@@ -395,6 +395,33 @@ TEST_F(SamplerCoreTest, NoVoiceSoundsLongerThanTwoAndAHalfSeconds) {
     }
 }
 
+// A rebuilt output stream starts from nothing: the queued and playing voices of the
+// old one may point into banks that are gone.
+TEST_F(SamplerCoreTest, ResetForgetsQueuedAndPlayingVoices) {
+    const std::vector<float> dc = constant(48000);
+    ASSERT_TRUE(play(dc));
+    render(64);
+    ASSERT_EQ(active(), 1);
+    core.setReflection(0.5f);
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_TRUE(play(dc, 1, 0, 1, 1));
+    }
+    Latency::reset();
+
+    core.reset();
+    render(512, 1'000'000'000);
+    EXPECT_EQ(active() + fading(), 0);
+    EXPECT_EQ(core.keysStarted(), 1);
+    EXPECT_EQ(Latency::count(), 0) << "a dropped start measures nothing";
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        ASSERT_EQ(left[i], 0.0f) << "frame " << i << ": a voice or its reflection lived on";
+        ASSERT_EQ(right[i], 0.0f) << "frame " << i;
+    }
+    ASSERT_TRUE(play(dc));
+    render(4);
+    EXPECT_EQ(left[0], 1.0f) << "the queue works after the reset";
+}
+
 TEST(SamplerCoreDeathTest, BrokenPreconditionsStopTheProgram) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(SamplerCore(std::numeric_limits<double>::quiet_NaN(), 512), "fade length");

@@ -47,6 +47,9 @@ public:
     // away, the device vanished). The output has stopped; start() rebuilds it.
     virtual void setOnLost(std::function<void()> onLost) = 0;
 
+    // Builds the stream without starting it, so that the first start is quick.
+    // False when no stream can be had; start() tries again.
+    virtual bool prepare() = 0;
     // Makes the stream play, building it (and its connection) first when there is
     // none or the old one was lost. False when no stream can be had.
     virtual bool start() = 0;

@@ -10,6 +10,7 @@ class NullOutput final : public AudioOutput {
 public:
     void setRenderer(AudioRenderer*) override {}
     void setOnLost(std::function<void()>) override {}
+    bool prepare() override { return false; }
     bool start() override { return false; }
     void pause() override {}
     bool isRunning() const override { return false; }

@@ -26,8 +26,8 @@ public:
 
     void setRenderer(AudioRenderer* renderer) override { renderer_ = renderer; }
     void setOnLost(std::function<void()> onLost) override { onLost_ = std::move(onLost); }
-    // Builds the stream corked, ready for a quick start; false when there is no server.
-    bool prepare();
+    // Builds the stream corked.
+    bool prepare() override;
     bool start() override;
     void pause() override;
     bool isRunning() const override;
