@@ -228,8 +228,17 @@ std::vector<float> synthesise(const Keyboard& board, const KeyShape& shape, bool
     const double secondGain = force * rng.uniform(0.15, 0.4);
     addPulse(exCap, second, pulse, secondGain);
     addPulse(exBody, second, pulse, 0.5 * secondGain);
-    addNoise(out, rng, hit, 8.0, 0.8, m.noiseLoHz, m.noiseHiHz, m.contactNoise * force);
-    addNoise(out, rng, hit, m.roomT60Ms, m.roomT60Ms / 6.9, 250, 6000, m.roomGain * force);
+    addNoise(out, rng, hit, 12.0, m.contactMs, m.noiseLoHz, m.noiseHiHz, m.contactNoise * force);
+    addNoise(out, rng, hit, m.roomT60Ms, m.roomT60Ms / 6.9, 300, 9000, m.roomGain * force);
+    // The stem and cap chatter in their housings for a few milliseconds after the
+    // landing: short, weak knocks that make the attack ragged.
+    const int knocks = 2 + static_cast<int>(rng.uniform(0.0, 2.99));
+    for (int k = 0; k < knocks; ++k) {
+        const double at = hit + rng.uniform(1.5, 8.0);
+        const double g = force * m.chatter * rng.uniform(0.3, 1.0);
+        addPulse(exCap, at, 0.1, g);
+        addPulse(exPlate, at, 0.1, 0.5 * g);
+    }
 
     if (shape.stabilised) {
         // A long cap never lands flat: its far end bottoms out a little later.

@@ -56,8 +56,10 @@ struct KeyboardModel {
     SwitchKind switchKind = SwitchKind::linear;
     double pulseMs = 0.5;      // contact time of the bottom-out: harder parts, shorter
     double contactNoise = 0.1; // roughness of the contact, broadband
+    double contactMs = 1.5;    // how fast the contact noise dies away (time constant)
     double noiseLoHz = 1500;   // band of the contact noise
     double noiseHiHz = 7000;
+    double chatter = 0.1;    // stem and cap knocking about after the landing
     ModeCloud keycap;        // the cap's shell; scaled down in pitch for long keys
     ModeCloud body;          // case and mount
     ModeCloud plate;         // plate (none for plateless builds)

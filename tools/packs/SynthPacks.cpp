@@ -32,8 +32,10 @@ Entry deep() {
     m.hollowGain = 0.3;
     m.spring = {3800, 80, 0.015};
     m.rattleGain = 0.12;
-    m.roomGain = 0.015;
+    m.roomGain = 0.03;
     m.roomT60Ms = 160;
+    m.contactMs = 1.0;
+    m.chatter = 0.06;
     m.lowPassHz = 10000;
     m.releaseGain = 0.45;
     return {{"deep", "Deep",
@@ -50,7 +52,7 @@ Entry soft() {
     m.seed = 0x50F7;
     m.switchKind = SwitchKind::tactile;
     m.pulseMs = 0.5;
-    m.contactNoise = 0.02;
+    m.contactNoise = 0.05;
     m.noiseLoHz = 600;
     m.noiseHiHz = 2500;
     m.keycap = {12, 800, 2200, 22, 35, 1.1, -4};
@@ -61,8 +63,10 @@ Entry soft() {
     m.spring = {3600, 40, 0.005};
     m.tactileGain = 0.25;
     m.rattleGain = 0.06;
-    m.roomGain = 0.008;
+    m.roomGain = 0.01;
     m.roomT60Ms = 60;
+    m.contactMs = 0.8;
+    m.chatter = 0.03;
     m.lowPassHz = 6000;
     m.releaseGain = 0.4;
     return {{"soft", "Soft",
@@ -79,9 +83,9 @@ Entry plastic() {
     m.seed = 0x9A57;
     m.switchKind = SwitchKind::linear;
     m.pulseMs = 0.2;
-    m.contactNoise = 0.2;
+    m.contactNoise = 0.4;
     m.noiseLoHz = 2000;
-    m.noiseHiHz = 12000;
+    m.noiseHiHz = 14000;
     m.keycap = {14, 2500, 6500, 30, 55, 1.5, 0};
     m.body = {24, 450, 1800, 110, 190, 0.23, 0};
     m.thump = {240, 40, 0.1};
@@ -89,9 +93,11 @@ Entry plastic() {
     m.spring = {4500, 60, 0.05};
     m.scratch = 0.03;
     m.rattleGain = 0.3;
-    m.roomGain = 0.02;
+    m.roomGain = 0.05;
     m.roomT60Ms = 110;
-    m.lowPassHz = 12000;
+    m.contactMs = 1.5;
+    m.chatter = 0.15;
+    m.lowPassHz = 16000;
     m.releaseGain = 0.55;
     return {{"plastic", "Plasticky",
              "Hollow and high: a classic office keyboard with thin ABS caps", kCredit},
@@ -106,9 +112,9 @@ Entry metal() {
     m.seed = 0x3E7A;
     m.switchKind = SwitchKind::clicky;
     m.pulseMs = 0.22;
-    m.contactNoise = 0.12;
+    m.contactNoise = 0.35;
     m.noiseLoHz = 2500;
-    m.noiseHiHz = 14000;
+    m.noiseHiHz = 16000;
     m.clickGain = 1.5;
     m.clickLeaf = {4, 3000, 6500, 5, 12, 1.0, -2};
     m.clickLeadMs = 4;
@@ -120,8 +126,10 @@ Entry metal() {
     m.spring = {5000, 150, 0.15};
     m.scratch = 0.03;
     m.rattleGain = 0.4;
-    m.roomGain = 0.02;
-    m.roomT60Ms = 150;
+    m.roomGain = 0.05;
+    m.roomT60Ms = 200;
+    m.contactMs = 2.0;
+    m.chatter = 0.12;
     m.lowPassHz = 14000;
     m.releaseGain = 0.5;
     return {{"metal", "Metallic",
@@ -138,9 +146,9 @@ Entry clicky() {
     m.seed = 0xC11C;
     m.switchKind = SwitchKind::clicky;
     m.pulseMs = 0.35;
-    m.contactNoise = 0.12;
+    m.contactNoise = 0.35;
     m.noiseLoHz = 2000;
-    m.noiseHiHz = 14000;
+    m.noiseHiHz = 16000;
     m.clickGain = 3.5;
     m.clickLeaf = {6, 3500, 9000, 4, 10, 1.0, -1};
     m.clickLeadMs = 5;
@@ -151,8 +159,10 @@ Entry clicky() {
     m.hollowGain = 0.35;
     m.spring = {4200, 70, 0.05};
     m.rattleGain = 0.25;
-    m.roomGain = 0.02;
+    m.roomGain = 0.04;
     m.roomT60Ms = 110;
+    m.contactMs = 1.2;
+    m.chatter = 0.1;
     m.lowPassHz = 13000;
     m.releaseGain = 0.5;
     return {{"clicky", "Clicky",
