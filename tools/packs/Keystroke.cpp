@@ -143,12 +143,14 @@ std::vector<Mode> drawCloud(const ModeCloud& c, Random& rng) {
     return modes;
 }
 
+// One key's view of shared modes. A mode's shape changes sign across the plate and
+// the case, so a key struck on the far side of a node drives it in opposite phase.
 std::vector<Mode> vary(const std::vector<Mode>& modes, Random& rng, double hzSpread, double gainLo,
                        double gainHi, double hzScale = 1.0, double t60Scale = 1.0) {
     std::vector<Mode> out = modes;
     for (Mode& m : out) {
         m.hz *= hzScale * rng.uniform(1.0 - hzSpread, 1.0 + hzSpread);
-        m.gain *= rng.uniform(gainLo, gainHi);
+        m.gain *= rng.uniform(gainLo, gainHi) * (rng.uniform(0.0, 1.0) < 0.5 ? -1.0 : 1.0);
         m.t60Ms *= t60Scale * rng.uniform(0.9, 1.1);
     }
     return out;

@@ -26,7 +26,7 @@ Entry deep() {
     m.contactNoise = 0.25;
     m.noiseLoHz = 800;
     m.noiseHiHz = 8000;
-    m.keycap = {16, 800, 4500, 40, 80, 1.4, -1};
+    m.keycap = {16, 800, 4500, 40, 80, 1.0, -1};
     m.body = {24, 180, 1100, 110, 220, 0.17, -2};
     m.thump = {110, 50, 0.25};
     m.hollowGain = 0.3;
@@ -55,7 +55,7 @@ Entry soft() {
     m.contactNoise = 0.05;
     m.noiseLoHz = 600;
     m.noiseHiHz = 2500;
-    m.keycap = {12, 800, 2200, 22, 35, 1.1, -4};
+    m.keycap = {12, 800, 2200, 22, 35, 0.8, -4};
     m.body = {20, 200, 1000, 35, 60, 0.16, -3};
     m.plate = {10, 700, 2000, 20, 35, 0.1, -3};
     m.thump = {140, 30, 0.2};
@@ -119,8 +119,8 @@ Entry metal() {
     m.clickLeaf = {4, 3000, 6500, 5, 12, 1.0, -2};
     m.clickLeadMs = 4;
     m.keycap = {12, 1200, 3200, 25, 40, 0.55, -2};
-    m.body = {28, 700, 3000, 400, 560, 0.11, -1};
-    m.plate = {40, 2000, 12000, 380, 540, 0.36, -1.5};
+    m.body = {28, 700, 3000, 370, 520, 0.11, -1};
+    m.plate = {40, 2000, 12000, 350, 500, 0.36, -1.5};
     m.thump = {160, 60, 0.15};
     m.hollowGain = 0.35;
     m.spring = {5000, 150, 0.15};
@@ -149,7 +149,7 @@ Entry clicky() {
     m.contactNoise = 0.35;
     m.noiseLoHz = 2000;
     m.noiseHiHz = 16000;
-    m.clickGain = 3.5;
+    m.clickGain = 2.8;
     m.clickLeaf = {6, 3500, 9000, 4, 10, 1.0, -1};
     m.clickLeadMs = 5;
     m.keycap = {12, 1500, 3500, 25, 45, 0.65, -2};
