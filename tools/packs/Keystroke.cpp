@@ -212,12 +212,12 @@ std::vector<float> synthesise(const Keyboard& board, const KeyShape& shape, bool
         addPulse(exBody, pre, 1.2, g);
         hit = pre + rng.uniform(3.5, 5.0);
     }
+    if (release) {
+        // The stem slides back up for a moment before it meets the housing's top.
+        hit = pre + 1.5;
+    }
     if (m.scratch > 0) {
-        const double length = release ? 1.5 : std::max(hit - pre, 1.5);
-        addNoise(out, rng, pre, length, 2.0, 2500, 7000, m.scratch * strength);
-        if (release) {
-            hit = pre + 1.5;
-        }
+        addNoise(out, rng, pre, std::max(hit - pre, 1.5), 2.0, 2500, 7000, m.scratch * strength);
     }
 
     const double force = strength * (release ? m.releaseGain : 1.0);
@@ -225,7 +225,8 @@ std::vector<float> synthesise(const Keyboard& board, const KeyShape& shape, bool
     addPulse(exBody, hit, pulse * 1.2, force * (release ? 0.4 : 1.0));
     addPulse(exPlate, hit, pulse, force * (release ? 0.5 : 1.0));
     addPulse(exSpring, hit, 0.1, force * rng.uniform(0.7, 1.3) * (release ? 0.7 : 1.0));
-    // The cap seldom lands flat: a second, weaker contact follows the first.
+    // The stem strikes the housing floor and the cap's skirt follows: a second,
+    // weaker contact.
     const double second = hit + rng.uniform(0.3, 1.2);
     const double secondGain = force * rng.uniform(0.15, 0.4);
     addPulse(exCap, second, pulse, secondGain);
