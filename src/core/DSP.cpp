@@ -28,6 +28,33 @@ double follower(double ms) {
     return 1 - std::exp(-1 / (ms / 1000 * sampleRate));
 }
 
+// One body mode: y[i] = c1 y[i-1] - c2 y[i-2] + c3 x[i].
+struct Resonator {
+    double c1 = 0;
+    double c2 = 0;
+    double c3 = 0;
+    double y1 = 0;
+    double y2 = 0;
+};
+
+// Rings up to four modes side by side in one pass; each sample's resonances are still
+// added to acc in mode order, so the sum is the same as ringing them one by one.
+template <std::size_t G>
+void ring(Resonator (&rs)[4], const std::vector<float>& x, std::vector<double>& acc) noexcept {
+    const std::size_t n = x.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const double xi = x[i];
+        double sum = acc[i];
+        for (std::size_t k = 0; k < G; ++k) {
+            const double y = rs[k].c1 * rs[k].y1 - rs[k].c2 * rs[k].y2 + rs[k].c3 * xi;
+            rs[k].y2 = rs[k].y1;
+            rs[k].y1 = y;
+            sum += y;
+        }
+        acc[i] = sum;
+    }
+}
+
 float peakOf(const std::vector<float>& buffer) noexcept {
     float peak = 0;
     for (float x : buffer) {
@@ -192,19 +219,29 @@ void body(std::vector<float>& buffer, const std::vector<Mode>& modes, double mix
     buffer.resize(n, 0.0f);
 
     std::vector<double> acc(n, 0.0);
-    for (const Mode& m : modes) {
-        const double r = std::exp(-1 / (decayOf(m) / 1000 * sampleRate));
-        const double w = std::min(21600.0, m.frequency) * twoPi / sampleRate;
-        const double g = dbToGain(m.gainDb);
-        const double c1 = 2 * r * std::cos(w);
-        const double c2 = r * r;
-        const double c3 = g * (1 - r);
-        double y1 = 0, y2 = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            const double y = c1 * y1 - c2 * y2 + c3 * static_cast<double>(buffer[i]);
-            acc[i] += y;
-            y2 = y1;
-            y1 = y;
+    for (std::size_t first = 0; first < modes.size(); first += 4) {
+        const std::size_t group = std::min<std::size_t>(4, modes.size() - first);
+        Resonator rs[4];
+        for (std::size_t k = 0; k < group; ++k) {
+            const Mode& m = modes[first + k];
+            const double r = std::exp(-1 / (decayOf(m) / 1000 * sampleRate));
+            const double w = std::min(21600.0, m.frequency) * twoPi / sampleRate;
+            const double g = dbToGain(m.gainDb);
+            rs[k] = {2 * r * std::cos(w), r * r, g * (1 - r)};
+        }
+        switch (group) {
+        case 1:
+            ring<1>(rs, buffer, acc);
+            break;
+        case 2:
+            ring<2>(rs, buffer, acc);
+            break;
+        case 3:
+            ring<3>(rs, buffer, acc);
+            break;
+        default:
+            ring<4>(rs, buffer, acc);
+            break;
         }
     }
     double peakAcc = 0;
@@ -226,7 +263,15 @@ void damping(std::vector<float>& buffer, double amount, double startMs) {
     const double fc = 20000 * std::pow(0.1, a);
     const double p = std::exp(-twoPi * fc / sampleRate);
     const double tau = (200 - 192 * a) / 1000 * sampleRate;
+    // exp(-m/tau) as exp(-(block start)/tau) x exp(-(offset in block)/tau): two
+    // correctly rounded factors instead of one exp per sample.
+    constexpr std::int64_t block = 64;
+    double steps[block];
+    for (std::int64_t k = 0; k < block; ++k) {
+        steps[k] = std::exp(-static_cast<double>(k) / tau);
+    }
     double lp = 0;
+    double blockStart = 1;
     const auto count = static_cast<std::int64_t>(buffer.size());
     for (std::int64_t i = 0; i < count; ++i) {
         float& sample = buffer[static_cast<std::size_t>(i)];
@@ -238,7 +283,11 @@ void damping(std::vector<float>& buffer, double amount, double startMs) {
         }
         lp = lp + (x - lp) * (1 - p);
         const double md = static_cast<double>(m);
-        const double e = std::exp(-md / tau);
+        const std::int64_t within = m % block;
+        if (within == 0 || i == 0) {
+            blockStart = std::exp(-static_cast<double>(m - within) / tau);
+        }
+        const double e = blockStart * steps[within];
         const double fade = std::min(1.0, md / 96);
         sample = static_cast<float>(lp * e * fade + x * (1 - fade));
     }
@@ -342,14 +391,24 @@ std::vector<float> resample(const std::vector<float>& buffer, double semitones) 
     std::vector<float> out(static_cast<std::size_t>(count));
     for (std::int64_t i = 0; i < count; ++i) {
         const double pos = static_cast<double>(i) * ratio;
-        const std::int64_t i0 = truncated(pos);
+        const auto i0 = static_cast<std::int64_t>(pos); // 0 <= pos < input count
         const auto t = static_cast<float>(pos - static_cast<double>(i0));
         const float x0 = at(i0);
         if (t == 0) {
             out[static_cast<std::size_t>(i)] = x0;
             continue;
         }
-        const float xm1 = at(i0 - 1), x1 = at(i0 + 1), x2 = at(i0 + 2);
+        float xm1, x1, x2;
+        if (i0 >= 1 && i0 + 2 < inCount) {
+            const float* p = buffer.data() + i0;
+            xm1 = p[-1];
+            x1 = p[1];
+            x2 = p[2];
+        } else {
+            xm1 = at(i0 - 1);
+            x1 = at(i0 + 1);
+            x2 = at(i0 + 2);
+        }
         const float c1 = 0.5f * (x1 - xm1);
         const float c2 = xm1 - 2.5f * x0 + 2.0f * x1 - 0.5f * x2;
         const float c3 = 0.5f * (x2 - xm1) + 1.5f * (x0 - x1);

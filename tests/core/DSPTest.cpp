@@ -218,6 +218,30 @@ TEST(DSPTest, DampingStartsAtItsTimeAndDecaysTheTail) {
     EXPECT_NE(b[600], input[600]);
     EXPECT_LT(rmsOf(b, 20000, 24000), 0.01 * rmsOf(input, 20000, 24000));
 
+    // Against the formula with one exp per sample, from a negative start too.
+    for (const auto& [amount, startMs] : {std::pair{0.5, 12.0}, std::pair{1.7, -3.0}}) {
+        std::vector<float> got = input;
+        DSP::damping(got, amount, startMs);
+        const double a = std::min(1.0, amount);
+        const double p = std::exp(-2 * std::numbers::pi * 20000 * std::pow(0.1, a) / 48000);
+        const double tau = (200 - 192 * a) / 1000 * 48000;
+        const auto start = static_cast<std::int64_t>(startMs * 48);
+        double lp = 0;
+        for (std::int64_t i = 0; i < std::ssize(input); ++i) {
+            const double x = input[static_cast<std::size_t>(i)];
+            const std::int64_t m = i - start;
+            double expected = x;
+            if (m < 0) {
+                lp = x;
+            } else {
+                lp = lp + (x - lp) * (1 - p);
+                const double fade = std::min(1.0, static_cast<double>(m) / 96);
+                expected = lp * std::exp(-static_cast<double>(m) / tau) * fade + x * (1 - fade);
+            }
+            ASSERT_NEAR(got[static_cast<std::size_t>(i)], expected, 1e-7) << i;
+        }
+    }
+
     std::vector<float> none = input;
     DSP::damping(none, 0, 12);
     EXPECT_EQ(none, input);
