@@ -26,7 +26,7 @@ test-asan: deps
 
 # The concurrency tests under ThreadSanitizer; finding none is an error.
 test-tsan: deps
-	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSUL_CORE_ONLY=ON \
+	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSUL_CORE_ONLY=ON -DTESSUL_WITH_APP=ON \
 	  -DTESSUL_SANITIZE=thread $(CMAKE_FLAGS)
 	cmake --build build-tsan -j $(JOBS)
 	ctest --test-dir build-tsan -j $(JOBS) --output-on-failure --timeout 600 -L concurrency --no-tests=error

@@ -1,0 +1,56 @@
+#include "app/FileNames.h"
+
+#include <cstdint>
+#include <cstdio>
+
+namespace tessul::FileNames {
+namespace {
+
+constexpr std::size_t maxStem = 200;
+
+std::string stem(std::string_view id) {
+    std::string out(id);
+    for (char& c : out) {
+        if (c == '/') {
+            c = '_';
+        }
+    }
+    return out;
+}
+
+// FNV-1a: stable across runs and builds, which the lookup of a hashed file needs.
+std::uint64_t fnv1a(std::string_view text) {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (const char c : text) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 0x100000001b3ull;
+    }
+    return h;
+}
+
+} // namespace
+
+std::string plain(std::string_view id, std::string_view extension) {
+    return stem(id) + std::string(extension);
+}
+
+std::string hashed(std::string_view id, std::string_view extension) {
+    std::string s = stem(id);
+    if (s.size() > maxStem) {
+        std::size_t cut = maxStem;
+        // Never split a UTF-8 sequence: back up over continuation bytes.
+        while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0u) == 0x80u) {
+            --cut;
+        }
+        s.resize(cut);
+    }
+    char suffix[18];
+    std::snprintf(suffix, sizeof suffix, "~%016llx", static_cast<unsigned long long>(fnv1a(id)));
+    return s + suffix + std::string(extension);
+}
+
+bool plainUsable(std::string_view id) {
+    return !id.empty() && id.size() <= maxStem;
+}
+
+} // namespace tessul::FileNames

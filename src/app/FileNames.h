@@ -1,0 +1,23 @@
+// File names made from ids, for user samples and user boards: every "/" becomes "_"
+// and the extension follows. Because that rule can give two ids one name ("a/b" and
+// "a_b"), and an empty or overlong one, a file that cannot have the plain name gets
+// a name with a suffix hashed from the id instead; the id itself never changes.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tessul::FileNames {
+
+// The plain rule: "a/b" with ".wav" gives "a_b.wav".
+std::string plain(std::string_view id, std::string_view extension);
+
+// The same, with "~" and 16 hexadecimal digits hashed from the id before the
+// extension, the stem cut to at most 200 bytes on a character boundary.
+std::string hashed(std::string_view id, std::string_view extension);
+
+// Whether the plain name can be used at all: its stem is neither empty nor longer
+// than 200 bytes.
+bool plainUsable(std::string_view id);
+
+} // namespace tessul::FileNames

@@ -1,0 +1,194 @@
+#include "app/SampleLibrary.h"
+
+#include "app/AppFolders.h"
+#include "app/AtomicFile.h"
+#include "app/FileNames.h"
+#include "app/platform/AudioFiles.h"
+#include "core/UUID.h"
+
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace tessul {
+namespace {
+
+constexpr const char* indexName = "index.json";
+
+std::optional<std::string> readWhole(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::stringstream s;
+    s << in.rdbuf();
+    if (in.bad()) {
+        return std::nullopt;
+    }
+    return s.str();
+}
+
+std::optional<std::vector<SampleInfo>> decodeIndex(const std::string& text) {
+    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    if (!json.is_array()) {
+        return std::nullopt;
+    }
+    std::vector<SampleInfo> out;
+    for (const auto& entry : json) {
+        std::optional<SampleInfo> info = sampleInfoFromJson(entry);
+        if (!info) {
+            return std::nullopt;
+        }
+        out.push_back(std::move(*info));
+    }
+    return out;
+}
+
+} // namespace
+
+SampleLibrary::SampleLibrary(const std::vector<PackRecordings>& packs)
+    : userFolder_(AppFolders::folder("Samples")) {
+    for (const PackRecordings& pack : packs) {
+        for (const auto& [keyClass, files] : pack.files) {
+            for (const std::filesystem::path& file : files) {
+                const std::string id = pack.id + "/" + file.stem().string();
+                if (store_.contains(id)) {
+                    continue;
+                }
+                std::optional<std::vector<float>> samples = loadAudio(file);
+                if (!samples) {
+                    continue;
+                }
+                addBuiltIn({id, pack.name + " \u00b7 " + file.stem().string(), LayerPart::bottomOut,
+                            pack.credit, true},
+                           std::move(*samples));
+            }
+        }
+    }
+    loadUserSamples();
+}
+
+void SampleLibrary::addBuiltIn(SampleInfo info, std::vector<float> samples) {
+    builtInIds_.insert(info.id);
+    store_[info.id] = std::make_shared<const std::vector<float>>(std::move(samples));
+    infos_.push_back(std::move(info));
+}
+
+void SampleLibrary::loadUserSamples() {
+    const std::filesystem::path indexFile = userFolder_ / indexName;
+    std::error_code error;
+    if (!std::filesystem::exists(indexFile, error)) {
+        return;
+    }
+    const std::optional<std::string> text = readWhole(indexFile);
+    const std::optional<std::vector<SampleInfo>> entries = text ? decodeIndex(*text) : std::nullopt;
+    if (!entries) {
+        // A torn or foreign index still names samples whose files are on disk: keep it
+        // aside rather than let the next addition write over it.
+        std::filesystem::rename(indexFile, userFolder_ / "index.json.bad", error);
+        indexWritable_ = !error;
+        return;
+    }
+    for (const SampleInfo& entry : *entries) {
+        // A user sample never stands in for a pack recording or a part sample.
+        if (builtInIds_.contains(entry.id)) {
+            continue;
+        }
+        std::string file = FileNames::hashed(entry.id, ".wav");
+        if (FileNames::plainUsable(entry.id) &&
+            !std::filesystem::exists(userFolder_ / file, error)) {
+            file = FileNames::plain(entry.id, ".wav");
+        }
+        std::optional<std::vector<float>> samples = loadAudio(userFolder_ / file);
+        if (!samples) {
+            continue;
+        }
+        store_[entry.id] = std::make_shared<const std::vector<float>>(std::move(*samples));
+        userFiles_[entry.id] = file;
+        infos_.push_back(entry);
+    }
+}
+
+std::shared_ptr<const std::vector<float>> SampleLibrary::samples(const std::string& name) const {
+    const std::lock_guard guard(lock_);
+    const auto it = store_.find(name);
+    return it == store_.end() ? nullptr : it->second;
+}
+
+std::vector<SampleInfo> SampleLibrary::userSamples() const {
+    std::vector<SampleInfo> out;
+    for (const SampleInfo& info : infos_) {
+        if (!info.builtIn) {
+            out.push_back(info);
+        }
+    }
+    return out;
+}
+
+std::string SampleLibrary::fileForNewUser(const std::string& id) const {
+    if (const auto own = userFiles_.find(id); own != userFiles_.end()) {
+        return own->second;
+    }
+    if (!FileNames::plainUsable(id)) {
+        return FileNames::hashed(id, ".wav");
+    }
+    const std::string plain = FileNames::plain(id, ".wav");
+    for (const auto& [other, file] : userFiles_) {
+        if (file == plain) {
+            return FileNames::hashed(id, ".wav");
+        }
+    }
+    return plain;
+}
+
+SampleInfo SampleLibrary::addUser(std::vector<float> samples, const std::string& name,
+                                  LayerPart part, const std::optional<std::string>& id) {
+    const std::string sampleId = id ? *id : "user/" + UUID::random().text().substr(0, 8);
+    if (builtInIds_.contains(sampleId)) {
+        for (const SampleInfo& info : infos_) {
+            if (info.id == sampleId) {
+                return info;
+            }
+        }
+    }
+    SampleInfo info{sampleId, name, part, "Yours", false};
+    const std::string file = fileForNewUser(sampleId);
+    auto buffer = std::make_shared<const std::vector<float>>(std::move(samples));
+    {
+        const std::lock_guard guard(lock_);
+        store_[sampleId] = buffer;
+        std::erase_if(infos_, [&](const SampleInfo& i) { return i.id == sampleId; });
+        infos_.push_back(info);
+        userFiles_[sampleId] = file;
+    }
+    writeWAV(*buffer, userFolder_ / file);
+    writeIndex();
+    return info;
+}
+
+void SampleLibrary::writeIndex() const {
+    if (!indexWritable_) {
+        return;
+    }
+    nlohmann::json index = nlohmann::json::array();
+    for (const SampleInfo& info : userSamples()) {
+        index.push_back(toJson(info));
+    }
+    try {
+        AtomicFile::write(userFolder_ / indexName, index.dump());
+    } catch (const nlohmann::json::exception&) {
+        // Text that is not UTF-8 cannot be written as JSON; the index keeps its last form.
+    }
+}
+
+std::optional<std::vector<float>> SampleLibrary::loadAudio(const std::filesystem::path& file) {
+    return AudioFiles::read(file);
+}
+
+void SampleLibrary::writeWAV(const std::vector<float>& samples, const std::filesystem::path& file) {
+    if (const std::optional<std::string> bytes = AudioFiles::encodeWAV(samples)) {
+        AtomicFile::write(file, *bytes);
+    }
+}
+
+} // namespace tessul

@@ -1,0 +1,183 @@
+#include "app/SampleLibrary.h"
+#include "app/AppFolders.h"
+
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+namespace tessul {
+namespace {
+
+std::string contents(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<float> tone(float level, std::size_t frames = 480) {
+    return std::vector<float>(frames, level);
+}
+
+std::vector<std::string> ids(const std::vector<SampleInfo>& infos) {
+    std::vector<std::string> out;
+    for (const auto& i : infos) {
+        out.push_back(i.id);
+    }
+    return out;
+}
+
+nlohmann::json indexOnDisk() {
+    return nlohmann::json::parse(contents(AppFolders::folder("Samples") / "index.json"));
+}
+
+class SampleLibraryTest : public ::testing::Test {
+protected:
+    test::TempHome home;
+    std::filesystem::path samplesFolder = AppFolders::folder("Samples");
+
+    // A pack folder holding the given recordings, listed under every key class.
+    PackRecordings pack(const std::string& id, const std::vector<std::string>& names,
+                        float level = 0.5f) {
+        const auto folder = home.packs() / id;
+        std::filesystem::create_directories(folder);
+        std::vector<std::filesystem::path> files;
+        for (const auto& name : names) {
+            SampleLibrary::writeWAV(tone(level), folder / name);
+            files.push_back(folder / name);
+        }
+        PackRecordings p{id, "Pack " + id, "Recorded by someone", {}};
+        for (KeyClass c : allCases<KeyClass>()) {
+            p.files[c] = files;
+        }
+        return p;
+    }
+
+    void writeIndex(const std::string& text) {
+        std::ofstream(samplesFolder / "index.json", std::ios::binary) << text;
+    }
+};
+
+TEST_F(SampleLibraryTest, PackRecordingsAreNamedByPackAndFileAndLoadedOnce) {
+    PackRecordings clicky = pack("clicky", {"regular-01.wav", "regular-02.wav"});
+    clicky.files[KeyClass::space].push_back(home.packs() / "clicky" / "space-01.wav"); // missing
+    const PackRecordings twin = pack("clicky-twin", {"regular-01.wav"}, 0.25f);
+    PackRecordings sameId = twin;
+    sameId.id = "clicky";
+    const SampleLibrary library({clicky, sameId});
+
+    ASSERT_EQ(library.infos().size(), 2u);
+    EXPECT_EQ(library.infos()[0], (SampleInfo{"clicky/regular-01", "Pack clicky \u00b7 regular-01",
+                                              LayerPart::bottomOut, "Recorded by someone", true}));
+    EXPECT_EQ(library.infos()[1].id, "clicky/regular-02");
+    // Of two packs with one id the first wins.
+    ASSERT_TRUE(library.samples("clicky/regular-01"));
+    EXPECT_NEAR(library.samples("clicky/regular-01")->at(10), 0.5f, 1e-4);
+    EXPECT_FALSE(library.samples("clicky/space-01"));
+    EXPECT_FALSE(library.samples("nothing"));
+    EXPECT_TRUE(library.userSamples().empty());
+}
+
+TEST_F(SampleLibraryTest, IndexEntryWithoutItsFileIsDroppedAndTheNextAdditionRewritesTheIndex) {
+    SampleLibrary::writeWAV(tone(0.1f), samplesFolder / "user_AAAA0001.wav");
+    writeIndex(
+        R"([{"id":"user\/AAAA0001","name":"one","part":"bottomOut","source":"Yours","builtIn":false},
+                   {"id":"user/AAAA0002","name":"two","part":"click","source":"Yours","builtIn":false}])");
+    SampleLibrary library;
+    EXPECT_EQ(ids(library.userSamples()), std::vector<std::string>{"user/AAAA0001"});
+    ASSERT_TRUE(library.samples("user/AAAA0001"));
+    EXPECT_FALSE(library.samples("user/AAAA0002"));
+
+    const SampleInfo added = library.addUser(tone(0.2f), "Desk 1", LayerPart::bottomOut);
+    EXPECT_TRUE(std::regex_match(added.id, std::regex("user/[0-9A-F]{8}"))) << added.id;
+    EXPECT_EQ(added, (SampleInfo{added.id, "Desk 1", LayerPart::bottomOut, "Yours", false}));
+    const nlohmann::json index = indexOnDisk();
+    ASSERT_EQ(index.size(), 2u);
+    EXPECT_EQ(index[0]["id"], "user/AAAA0001");
+    EXPECT_EQ(index[1]["id"], added.id);
+    EXPECT_TRUE(std::filesystem::exists(samplesFolder / ("user_" + added.id.substr(5) + ".wav")));
+}
+
+TEST_F(SampleLibraryTest, AddingAnExistingIdReplacesItAndMovesItLast) {
+    SampleLibrary library;
+    library.addUser(tone(0.1f), "first", LayerPart::bottomOut, "user/X");
+    library.addUser(tone(0.2f), "second", LayerPart::bottomOut, "user/Y");
+    const auto before = library.samples("user/X");
+    library.addUser(tone(0.3f), "again", LayerPart::spring, "user/X");
+
+    EXPECT_EQ(ids(library.userSamples()), (std::vector<std::string>{"user/Y", "user/X"}));
+    EXPECT_EQ(library.userSamples()[1].name, "again");
+    EXPECT_NEAR(library.samples("user/X")->at(0), 0.3f, 1e-4);
+    // A buffer already handed out never changes.
+    EXPECT_NEAR(before->at(0), 0.1f, 1e-6);
+
+    const SampleLibrary reopened;
+    EXPECT_EQ(ids(reopened.userSamples()), (std::vector<std::string>{"user/Y", "user/X"}));
+    EXPECT_NEAR(reopened.samples("user/X")->at(0), 0.3f, 1e-4);
+}
+
+TEST_F(SampleLibraryTest, UserSamplesNeverReplaceBuiltInOnes) {
+    const PackRecordings clicky = pack("clicky", {"regular-01.wav"});
+    {
+        SampleLibrary library({clicky});
+        const SampleInfo kept =
+            library.addUser(tone(0.9f), "intruder", LayerPart::bottomOut, "clicky/regular-01");
+        EXPECT_TRUE(kept.builtIn);
+        EXPECT_EQ(kept.name, "Pack clicky \u00b7 regular-01");
+        EXPECT_NEAR(library.samples("clicky/regular-01")->at(0), 0.5f, 1e-4);
+        EXPECT_TRUE(library.userSamples().empty());
+        EXPECT_FALSE(std::filesystem::exists(samplesFolder / "clicky_regular-01.wav"));
+    }
+    // An index written elsewhere that names a pack recording is not believed either.
+    SampleLibrary::writeWAV(tone(0.9f), samplesFolder / "clicky_regular-01.wav");
+    writeIndex(
+        R"([{"id":"clicky/regular-01","name":"x","part":"bottomOut","source":"Yours","builtIn":false}])");
+    const SampleLibrary library({clicky});
+    EXPECT_TRUE(library.userSamples().empty());
+    EXPECT_NEAR(library.samples("clicky/regular-01")->at(0), 0.5f, 1e-4);
+}
+
+// "a/b" and "a_b" would share one file, and an empty or overlong id makes no usable
+// name: each still gets a file of its own, and finds it again at the next start.
+TEST_F(SampleLibraryTest, EveryUserSampleKeepsAFileOfItsOwn) {
+    const std::string longId = "user/" + std::string(300, 'x');
+    const std::vector<std::pair<std::string, float>> samples = {
+        {"a/b", 0.1f}, {"a_b", 0.2f}, {"", 0.3f}, {longId, 0.4f}, {"user/one/two", 0.5f}};
+    {
+        SampleLibrary library;
+        for (const auto& [id, level] : samples) {
+            library.addUser(tone(level), "s", LayerPart::bottomOut, id);
+        }
+    }
+    EXPECT_TRUE(std::filesystem::exists(samplesFolder / "a_b.wav"));
+    EXPECT_TRUE(std::filesystem::exists(samplesFolder / "user_one_two.wav"));
+    EXPECT_EQ(indexOnDisk()[4]["id"], "user/one/two");
+
+    const SampleLibrary reopened;
+    ASSERT_EQ(reopened.userSamples().size(), samples.size());
+    for (const auto& [id, level] : samples) {
+        const auto buffer = reopened.samples(id);
+        ASSERT_TRUE(buffer) << id;
+        EXPECT_NEAR(buffer->at(0), level, 1e-4) << id;
+    }
+}
+
+TEST_F(SampleLibraryTest, UndecodableIndexIsMovedAsideNotOverwritten) {
+    const std::string torn = R"([{"id":"user/AAAA0001","name":"one","part":"bott)";
+    writeIndex(torn);
+    SampleLibrary library;
+    EXPECT_TRUE(library.userSamples().empty());
+    EXPECT_EQ(contents(samplesFolder / "index.json.bad"), torn);
+
+    const SampleInfo added = library.addUser(tone(0.2f), "new", LayerPart::bottomOut);
+    EXPECT_EQ(indexOnDisk().size(), 1u);
+    EXPECT_EQ(indexOnDisk()[0]["id"], added.id);
+    EXPECT_EQ(contents(samplesFolder / "index.json.bad"), torn);
+}
+
+} // namespace
+} // namespace tessul
