@@ -4,6 +4,7 @@
 #include "app/AtomicFile.h"
 #include "app/FileNames.h"
 #include "app/platform/AudioFiles.h"
+#include "core/PartSamples.h"
 #include "core/UUID.h"
 
 #include <fstream>
@@ -65,7 +66,33 @@ SampleLibrary::SampleLibrary(const std::vector<PackRecordings>& packs)
             }
         }
     }
+    addPartSamples();
     loadUserSamples();
+}
+
+void SampleLibrary::addPartSamples() {
+    struct Part {
+        const char* source;
+        std::string_view id;
+        const char* name;
+        LayerPart part;
+        std::vector<float> (*make)(const std::vector<float>&);
+    };
+    const Part parts[] = {
+        {"clicky/regular-01", PartSamples::clickName, "Click (from Clicky)", LayerPart::click,
+         &PartSamples::click},
+        {"spring/regular-01", PartSamples::springName, "Spring ping (from Buckling Spring)",
+         LayerPart::spring, &PartSamples::spring},
+        {"metal/regular-01", PartSamples::rattleName, "Wire rattle (from Metallic)",
+         LayerPart::rattle, &PartSamples::rattle},
+    };
+    for (const Part& p : parts) {
+        const auto source = store_.find(p.source);
+        if (source == store_.end()) {
+            continue;
+        }
+        addBuiltIn({std::string(p.id), p.name, p.part, "Built in", true}, p.make(*source->second));
+    }
 }
 
 void SampleLibrary::addBuiltIn(SampleInfo info, std::vector<float> samples) {

@@ -61,6 +61,8 @@ public:
 
 private:
     void addBuiltIn(SampleInfo info, std::vector<float> samples);
+    // The click, spring and rattle part samples, from the recordings they are made of.
+    void addPartSamples();
     void loadUserSamples();
     std::string fileForNewUser(const std::string& id) const;
     void writeIndex() const;

@@ -63,23 +63,47 @@ protected:
 };
 
 TEST_F(SampleLibraryTest, PackRecordingsAreNamedByPackAndFileAndLoadedOnce) {
-    PackRecordings clicky = pack("clicky", {"regular-01.wav", "regular-02.wav"});
-    clicky.files[KeyClass::space].push_back(home.packs() / "clicky" / "space-01.wav"); // missing
-    const PackRecordings twin = pack("clicky-twin", {"regular-01.wav"}, 0.25f);
+    PackRecordings deep = pack("deep", {"regular-01.wav", "regular-02.wav"});
+    deep.files[KeyClass::space].push_back(home.packs() / "deep" / "space-01.wav"); // missing
+    const PackRecordings twin = pack("deep-twin", {"regular-01.wav"}, 0.25f);
     PackRecordings sameId = twin;
-    sameId.id = "clicky";
-    const SampleLibrary library({clicky, sameId});
+    sameId.id = "deep";
+    const SampleLibrary library({deep, sameId});
 
     ASSERT_EQ(library.infos().size(), 2u);
-    EXPECT_EQ(library.infos()[0], (SampleInfo{"clicky/regular-01", "Pack clicky \u00b7 regular-01",
+    EXPECT_EQ(library.infos()[0], (SampleInfo{"deep/regular-01", "Pack deep \u00b7 regular-01",
                                               LayerPart::bottomOut, "Recorded by someone", true}));
-    EXPECT_EQ(library.infos()[1].id, "clicky/regular-02");
+    EXPECT_EQ(library.infos()[1].id, "deep/regular-02");
     // Of two packs with one id the first wins.
-    ASSERT_TRUE(library.samples("clicky/regular-01"));
-    EXPECT_NEAR(library.samples("clicky/regular-01")->at(10), 0.5f, 1e-4);
-    EXPECT_FALSE(library.samples("clicky/space-01"));
+    ASSERT_TRUE(library.samples("deep/regular-01"));
+    EXPECT_NEAR(library.samples("deep/regular-01")->at(10), 0.5f, 1e-4);
+    EXPECT_FALSE(library.samples("deep/space-01"));
     EXPECT_FALSE(library.samples("nothing"));
     EXPECT_TRUE(library.userSamples().empty());
+}
+
+TEST_F(SampleLibraryTest, PartSamplesComeFromThePacksThatHoldTheirSources) {
+    const SampleLibrary library(
+        {pack("spring", {"regular-01.wav"}), pack("metal", {"regular-01.wav", "space-01.wav"})});
+    std::vector<std::string> parts;
+    for (const SampleInfo& info : library.infos()) {
+        if (info.id.starts_with("part/")) {
+            parts.push_back(info.id);
+        }
+    }
+    // Without a "clicky" pack there is no click; the others are unaffected.
+    EXPECT_EQ(parts, (std::vector<std::string>{"part/spring", "part/rattle"}));
+    EXPECT_FALSE(library.samples("part/click"));
+    ASSERT_TRUE(library.samples("part/spring"));
+    EXPECT_FALSE(library.samples("part/spring")->empty());
+    EXPECT_EQ(library.infos()[3], (SampleInfo{"part/spring", "Spring ping (from Buckling Spring)",
+                                              LayerPart::spring, "Built in", true}));
+    EXPECT_EQ(library.infos().back(), (SampleInfo{"part/rattle", "Wire rattle (from Metallic)",
+                                                  LayerPart::rattle, "Built in", true}));
+
+    const SampleLibrary clicky({pack("clicky", {"regular-01.wav"})});
+    EXPECT_EQ(clicky.infos().back(), (SampleInfo{"part/click", "Click (from Clicky)",
+                                                 LayerPart::click, "Built in", true}));
 }
 
 TEST_F(SampleLibraryTest, IndexEntryWithoutItsFileIsDroppedAndTheNextAdditionRewritesTheIndex) {
@@ -131,6 +155,9 @@ TEST_F(SampleLibraryTest, UserSamplesNeverReplaceBuiltInOnes) {
         EXPECT_NEAR(library.samples("clicky/regular-01")->at(0), 0.5f, 1e-4);
         EXPECT_TRUE(library.userSamples().empty());
         EXPECT_FALSE(std::filesystem::exists(samplesFolder / "clicky_regular-01.wav"));
+        const auto click = library.samples("part/click");
+        EXPECT_TRUE(library.addUser(tone(0.9f), "x", LayerPart::click, "part/click").builtIn);
+        EXPECT_EQ(library.samples("part/click"), click);
     }
     // An index written elsewhere that names a pack recording is not believed either.
     SampleLibrary::writeWAV(tone(0.9f), samplesFolder / "clicky_regular-01.wav");
