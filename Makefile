@@ -35,6 +35,7 @@ test: test-main test-asan test-tsan
 
 bench: build
 	build/bin/tessul_bench
+	build/bin/tessul_latency_bench
 
 clean:
 	rm -rf build build-asan build-tsan

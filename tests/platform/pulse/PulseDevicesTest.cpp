@@ -14,10 +14,10 @@ extern char** environ;
 namespace tessul {
 namespace {
 
-using testing::eventually;
-using testing::PulseDaemon;
-using testing::run;
-using testing::SharedPulse;
+using test::eventually;
+using test::PulseDaemon;
+using test::run;
+using test::SharedPulse;
 
 TEST_F(SharedPulse, OutputFactsFollowTheDefaultSink) {
     struct Case {

@@ -9,11 +9,11 @@
 namespace tessul {
 namespace {
 
-using testing::BurstRenderer;
-using testing::eventually;
-using testing::MonitorRecorder;
-using testing::PulseDaemon;
-using testing::SharedPulse;
+using test::BurstRenderer;
+using test::eventually;
+using test::MonitorRecorder;
+using test::PulseDaemon;
+using test::SharedPulse;
 
 TEST_F(SharedPulse, ARenderedBurstIsHeardOnTheSinkMonitorInFixedChunks) {
     BurstRenderer renderer;

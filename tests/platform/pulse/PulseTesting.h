@@ -14,7 +14,7 @@
 #include <functional>
 #include <thread>
 
-namespace tessul::testing {
+namespace tessul::test {
 
 inline bool eventually(const std::function<bool()>& done, int limitMs = 3000) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
@@ -30,8 +30,8 @@ inline bool eventually(const std::function<bool()>& done, int limitMs = 3000) {
 // Skips (or fails under CI=true) the calling test when the tools are missing.
 #define TESSUL_REQUIRE_PULSE()                                                                     \
     do {                                                                                           \
-        if (!::tessul::testing::PulseDaemon::binary()) {                                           \
-            if (::tessul::testing::PulseDaemon::required()) {                                      \
+        if (!::tessul::test::PulseDaemon::binary()) {                                              \
+            if (::tessul::test::PulseDaemon::required()) {                                         \
                 FAIL() << "pulseaudio is not installed, and CI=true requires it";                  \
             }                                                                                      \
             GTEST_SKIP() << "pulseaudio is not installed";                                         \
@@ -94,4 +94,4 @@ private:
     std::atomic<int> restarts_{0};
 };
 
-} // namespace tessul::testing
+} // namespace tessul::test

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <thread>
 
-namespace tessul::testing {
+namespace tessul::test {
 
 namespace {
 
@@ -116,13 +116,14 @@ void MonitorRecorder::onRead(pa_stream* stream, std::size_t, void* self) {
 std::optional<std::uint64_t> MonitorRecorder::firstAbove(float threshold,
                                                          std::uint64_t since) const {
     std::lock_guard guard(mutex_);
-    for (const auto& chunk : chunks_) {
-        if (chunk.firstNanos + nanosPerFrame(chunk.peaks.size()) < since) {
-            continue;
-        }
-        for (std::size_t i = 0; i < chunk.peaks.size(); ++i) {
-            const std::uint64_t t = chunk.firstNanos + nanosPerFrame(i);
-            if (t >= since && chunk.peaks[i] > threshold) {
+    // Chunks arrive in time order: skip those that end before `since`.
+    auto chunk = std::partition_point(chunks_.begin(), chunks_.end(), [since](const Chunk& c) {
+        return c.firstNanos + nanosPerFrame(c.peaks.size()) < since;
+    });
+    for (; chunk != chunks_.end(); ++chunk) {
+        for (std::size_t i = 0; i < chunk->peaks.size(); ++i) {
+            const std::uint64_t t = chunk->firstNanos + nanosPerFrame(i);
+            if (t >= since && chunk->peaks[i] > threshold) {
                 return t;
             }
         }
@@ -151,4 +152,4 @@ std::uint64_t MonitorRecorder::newest() const {
     return chunks_.back().firstNanos + nanosPerFrame(chunks_.back().peaks.size());
 }
 
-} // namespace tessul::testing
+} // namespace tessul::test

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace tessul::testing {
+namespace tessul::test {
 
 class MonitorRecorder {
 public:
@@ -49,4 +49,4 @@ private:
     std::vector<Chunk> chunks_;
 };
 
-} // namespace tessul::testing
+} // namespace tessul::test

@@ -13,7 +13,7 @@
 #include <fstream>
 #include <thread>
 
-namespace tessul::testing {
+namespace tessul::test {
 
 namespace fs = std::filesystem;
 
@@ -194,4 +194,4 @@ int run(const std::string& command) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-} // namespace tessul::testing
+} // namespace tessul::test

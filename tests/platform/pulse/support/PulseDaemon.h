@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace tessul::testing {
+namespace tessul::test {
 
 class PulseDaemon {
 public:
@@ -49,4 +49,4 @@ private:
 // Runs a shell command with the daemon's environment; returns its exit status.
 int run(const std::string& command);
 
-} // namespace tessul::testing
+} // namespace tessul::test

@@ -7,7 +7,7 @@
 #include <string>
 
 int main(int argc, char** argv) {
-    using tessul::testing::PulseDaemon;
+    using tessul::test::PulseDaemon;
     const std::string verb = argc > 1 ? argv[1] : "";
     if (!PulseDaemon::binary()) {
         std::fprintf(stderr, "pulseaudio is not installed%s\n",

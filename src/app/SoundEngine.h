@@ -1,0 +1,86 @@
+// The audio output of the application: the real-time sampler, then the room reverb,
+// the peak limiter and the output volume, pulled by the platform's output stream.
+// It keeps the current voice bank and the replaced ones alive, starts the output on
+// the first sound, pauses it after a spell of silence and rebuilds it after the
+// server or device is lost. Main thread, except the render, which is the audio thread's.
+#pragma once
+
+#include "app/platform/AudioOutput.h"
+#include "app/platform/DeviceFacts.h"
+#include "app/platform/HostClock.h"
+#include "core/PeakLimiter.h"
+#include "core/RetiredBanks.h"
+#include "core/RoomReverb.h"
+#include "core/SamplerCore.h"
+#include "core/StageSpec.h"
+#include "core/VoiceBank.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tessul {
+
+class SoundEngine final : public QObject, private AudioRenderer {
+    Q_OBJECT
+public:
+    // Host-clock nanoseconds; every interval here is measured on it.
+    using Clock = std::function<std::uint64_t()>;
+
+    static constexpr std::uint64_t idleNanos = 30'000'000'000ull;
+    static constexpr std::uint64_t bluetoothIdleNanos = 300'000'000'000ull;
+
+    // Prepares the output (not started) and starts the 1 s tick.
+    SoundEngine(std::unique_ptr<AudioOutput> output, const DeviceFacts& devices,
+                Clock clock = &HostClock::nowNanos, QObject* parent = nullptr);
+    ~SoundEngine() override;
+
+    // Notes the use and starts the output when it does not run; false when it cannot.
+    bool ensureRunning();
+    // Installs the bank that keys play from; the one it replaces is retired.
+    void setBank(std::unique_ptr<VoiceBank> bank);
+    void setRoom(Room room);
+    // Plays the buffer once, centred, at rate 1 and the given gain.
+    void audition(const std::vector<float>& buffer, float gain);
+    // Every second: frees aged banks and pauses the output when it has been idle.
+    void tick();
+    // The output volume, 0...1.
+    void setVolume(float volume);
+    float volume() const { return volume_.load(std::memory_order_relaxed); }
+
+    bool isRunning() const { return output_->isRunning(); }
+    SamplerCore& core() { return core_; }
+    const VoiceBank* bank() const { return bank_.get(); }
+    const RetiredBanks& retired() const { return retired_; }
+    const RoomReverb& room() const { return room_; }
+    const AudioOutput& output() const { return *output_; }
+
+private:
+    void render(std::uint32_t frames, float* left, float* right,
+                std::uint64_t nowNanos) noexcept override;
+    void restart() noexcept override;
+    // The output lost its server or device and has stopped.
+    void outputLost();
+    bool idleBeyondLimit(std::uint64_t now) const;
+
+    const DeviceFacts& devices_;
+    Clock clock_;
+    SamplerCore core_{AudioOutput::sampleRate, 512};
+    RoomReverb room_{AudioOutput::sampleRate};
+    PeakLimiter limiter_{AudioOutput::sampleRate};
+    std::atomic<float> volume_{1};
+    float appliedVolume_ = 1; // audio thread
+    std::unique_ptr<VoiceBank> bank_;
+    RetiredBanks retired_;
+    std::optional<std::uint64_t> lastUse_; // absent: never used
+    QTimer timer_;
+    // Last, so that its stream stops before anything it renders from goes away.
+    std::unique_ptr<AudioOutput> output_;
+};
+
+} // namespace tessul
