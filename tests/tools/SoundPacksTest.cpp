@@ -1,8 +1,11 @@
 // The factory sound packs as the build writes them: their folders and manifests,
 // the measured properties of every recording, how the packs compare with each
 // other, and the pack maker's repeatability and spectrogram option.
+#include "app/SampleLibrary.h"
+#include "core/KeyClass.h"
 #include "packs/Measure.h"
 #include "packs/Wav.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -145,15 +148,6 @@ bool onPath(const std::string& program) {
     return false;
 }
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "tessul-packs-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
-
 } // namespace
 
 TEST(SoundPacks, EachPackHasAManifestAndTheRecordingsItsBoardPlays) {
@@ -179,6 +173,47 @@ TEST(SoundPacks, EachPackHasAManifestAndTheRecordingsItsBoardPlays) {
     // The part samples are cut from these three.
     for (const char* id : {"clicky", "spring", "metal"}) {
         EXPECT_TRUE(fs::exists(kPacks / id / "regular-01.wav")) << id;
+    }
+}
+
+TEST(SoundPacks, EveryRecordingDecodesThroughTheAudioReader) {
+    for (const std::string& id : kAll) {
+        for (const Take& t : pack(id).takes) {
+            SCOPED_TRACE(id + "/" + t.file);
+            const auto decoded = tessul::SampleLibrary::loadAudio(kPacks / id / t.file);
+            ASSERT_TRUE(decoded.has_value());
+            ASSERT_EQ(decoded->size(), t.audio.samples.size());
+            double worst = 0;
+            for (size_t i = 0; i < decoded->size(); ++i) {
+                worst = std::max(worst, std::abs(static_cast<double>((*decoded)[i]) -
+                                                 static_cast<double>(t.audio.samples[i])));
+            }
+            EXPECT_LE(worst, 1.0 / 32768.0);
+        }
+    }
+}
+
+TEST(SoundPacks, FillTheSampleLibraryAndGiveItsPartSamples) {
+    tessul::test::TempHome home;
+    std::vector<tessul::PackRecordings> packs;
+    size_t presses = 0;
+    for (const std::string& id : kAll) {
+        tessul::PackRecordings r{id, pack(id).manifest["name"], pack(id).manifest["credit"], {}};
+        for (const Take& t : pack(id).takes) {
+            if (const auto c = tessul::parse<tessul::KeyClass>(t.word)) {
+                r.files[*c].push_back(kPacks / id / t.file);
+                ++presses;
+            }
+        }
+        packs.push_back(r);
+    }
+    const tessul::SampleLibrary library(packs);
+    EXPECT_EQ(library.infos().size(), presses + 3);
+    for (const char* name :
+         {"spring/regular-01", "deep/space-04", "part/click", "part/spring", "part/rattle"}) {
+        const auto buffer = library.samples(name);
+        ASSERT_NE(buffer, nullptr) << name;
+        EXPECT_FALSE(buffer->empty()) << name;
     }
 }
 
@@ -304,8 +339,8 @@ TEST(SoundPacksCompared, SynthesisedSpaceBarsSitLowerThanRegularKeys) {
 }
 
 TEST(PackMaker, WritesTheSameBytesOnEveryRun) {
-    TempDir out;
-    ASSERT_EQ(run({TESSUL_PACKS_TOOL, "generate", "--out", out.path.string(), "--model-m",
+    tessul::test::TempFolder out;
+    ASSERT_EQ(run({TESSUL_PACKS_TOOL, "generate", "--out", out.path().string(), "--model-m",
                    TESSUL_MODEL_M_DIR}),
               0);
     size_t compared = 0;
@@ -313,13 +348,13 @@ TEST(PackMaker, WritesTheSameBytesOnEveryRun) {
         if (!e.is_regular_file()) {
             continue;
         }
-        const fs::path again = out.path / fs::relative(e.path(), kPacks);
+        const fs::path again = out.path() / fs::relative(e.path(), kPacks);
         ASSERT_TRUE(fs::exists(again)) << again;
         EXPECT_EQ(readText(e.path()), readText(again)) << e.path();
         ++compared;
     }
     size_t written = 0;
-    for (const auto& e : fs::recursive_directory_iterator(out.path)) {
+    for (const auto& e : fs::recursive_directory_iterator(out.path())) {
         written += e.is_regular_file() ? 1 : 0;
     }
     EXPECT_EQ(written, compared);
@@ -334,12 +369,12 @@ TEST(PackMaker, DrawsASpectrogramOfAPack) {
         }
         GTEST_SKIP() << "sox is not installed; the spectrogram option needs it";
     }
-    TempDir out;
-    const fs::path png = out.path / "clicky.png";
+    tessul::test::TempFolder out;
+    const fs::path png = out.path() / "clicky.png";
     ASSERT_EQ(run({TESSUL_PACKS_TOOL, "spectrogram", (kPacks / "clicky").string(), png.string()}),
               0);
     const std::string bytes = readText(png);
     ASSERT_GT(bytes.size(), 1000u);
     EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
-    EXPECT_FALSE(fs::exists(out.path / "clicky.png.wav"));
+    EXPECT_FALSE(fs::exists(out.path() / "clicky.png.wav"));
 }
