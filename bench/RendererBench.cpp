@@ -1,11 +1,15 @@
 #include "core/Renderer.h"
+#include "core/SamplerCore.h"
 #include "core/SplitMix64.h"
+#include "core/VoiceBank.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <numbers>
 #include <thread>
@@ -85,7 +89,9 @@ void BM_RenderOneStroke(benchmark::State& state) {
 BENCHMARK(BM_RenderOneStroke)->Unit(benchmark::kMillisecond);
 
 // Every stroke of every pool (plain and stabilised press pools of all five sounds, 3
-// velocities x 12 variants each) fanned out over `threads` workers.
+// velocities x 12 variants each) fanned out over `threads` workers, then filled into
+// a voice bank as the render service does; afterwards one voice of the bank plays
+// through the sampler, so the whole road runs without any platform.
 void BM_RenderFactoryBoard(benchmark::State& state) {
     const auto threads = static_cast<int>(state.range(0));
     const BenchSamples library;
@@ -108,6 +114,7 @@ void BM_RenderFactoryBoard(benchmark::State& state) {
             }
         }
     }
+    std::unique_ptr<VoiceBank> bank;
     for (auto _ : state) {
         std::vector<std::vector<float>> results(strokes.size());
         std::atomic<std::size_t> next{0};
@@ -123,9 +130,33 @@ void BM_RenderFactoryBoard(benchmark::State& state) {
         for (auto& w : workers) {
             w.join();
         }
-        benchmark::DoNotOptimize(results.data());
+        bank = std::make_unique<VoiceBank>();
+        for (std::size_t first = 0; first < strokes.size(); first += 12) {
+            const Stroke& s = strokes[first];
+            std::vector<std::vector<float>> pool;
+            for (std::size_t i = first; i < first + 12; ++i) {
+                if (!results[i].empty()) {
+                    pool.push_back(std::move(results[i]));
+                }
+            }
+            bank->add(
+                VoiceBank::key(jobs[s.job].sound.id, jobs[s.job].stabs.has_value(), s.velocity),
+                pool);
+        }
     }
     state.counters["strokes"] = static_cast<double>(strokes.size());
+    state.counters["pools"] = static_cast<double>(bank->pools().size());
+
+    SamplerCore sampler(48000, 512);
+    const Sample voice = bank->pool("s0|key|1").front();
+    sampler.play(voice, 1, 0, 1, 0, VoiceStage::none);
+    std::vector<float> left(static_cast<std::size_t>(voice.length)), right(left.size());
+    sampler.render(voice.length, left.data(), right.data(), 0);
+    float peak = 0;
+    for (float x : left) {
+        peak = std::max(peak, std::fabs(x));
+    }
+    state.counters["played_peak"] = static_cast<double>(peak);
 }
 BENCHMARK(BM_RenderFactoryBoard)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 

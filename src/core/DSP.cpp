@@ -33,22 +33,31 @@ struct Resonator {
     double c1 = 0;
     double c2 = 0;
     double c3 = 0;
-    double y1 = 0;
-    double y2 = 0;
 };
 
 // Rings up to four modes side by side in one pass; each sample's resonances are still
 // added to acc in mode order, so the sum is the same as ringing them one by one.
 template <std::size_t G>
-void ring(Resonator (&rs)[4], const std::vector<float>& x, std::vector<double>& acc) noexcept {
+void ring(const Resonator (&rs)[4], const std::vector<float>& x,
+          std::vector<double>& acc) noexcept {
+    // Locals rather than the array, so that the state stays in registers.
+    double c1[G], c2[G], c3[G], y1[G], y2[G];
+    for (std::size_t k = 0; k < G; ++k) {
+        c1[k] = rs[k].c1;
+        c2[k] = rs[k].c2;
+        c3[k] = rs[k].c3;
+        y1[k] = 0;
+        y2[k] = 0;
+    }
     const std::size_t n = x.size();
     for (std::size_t i = 0; i < n; ++i) {
-        const double xi = x[i];
+        const auto xi = static_cast<double>(x[i]);
         double sum = acc[i];
+#pragma GCC unroll 4
         for (std::size_t k = 0; k < G; ++k) {
-            const double y = rs[k].c1 * rs[k].y1 - rs[k].c2 * rs[k].y2 + rs[k].c3 * xi;
-            rs[k].y2 = rs[k].y1;
-            rs[k].y1 = y;
+            const double y = c1[k] * y1[k] - c2[k] * y2[k] + c3[k] * xi;
+            y2[k] = y1[k];
+            y1[k] = y;
             sum += y;
         }
         acc[i] = sum;
@@ -138,7 +147,7 @@ Biquad::Biquad(Kind kind, double frequency, double q, double gainDb, double rate
 
 void Biquad::run(std::vector<float>& buffer) noexcept {
     for (float& x : buffer) {
-        x = static_cast<float>(process(x));
+        x = static_cast<float>(process(static_cast<double>(x)));
     }
 }
 
@@ -186,7 +195,7 @@ void transient(std::vector<float>& buffer, double attackDb, double sustainDb) {
     const double slowAttack = follower(15), slowRelease = follower(60);
     double fast = 0, slow = 0;
     for (float& sample : buffer) {
-        const double x = sample;
+        const double x = static_cast<double>(sample);
         const double a = std::fabs(x);
         fast += (a - fast) * (a > fast ? fastAttack : fastRelease);
         slow += (a - slow) * (a > slow ? slowAttack : slowRelease);
@@ -201,7 +210,7 @@ void body(std::vector<float>& buffer, const std::vector<Mode>& modes, double mix
     if (!(mix > 0) || modes.empty() || buffer.empty()) {
         return;
     }
-    const double peakIn = peakOf(buffer);
+    const double peakIn = static_cast<double>(peakOf(buffer));
     if (!(peakIn > 0)) {
         return;
     }
@@ -275,7 +284,7 @@ void damping(std::vector<float>& buffer, double amount, double startMs) {
     const auto count = static_cast<std::int64_t>(buffer.size());
     for (std::int64_t i = 0; i < count; ++i) {
         float& sample = buffer[static_cast<std::size_t>(i)];
-        const double x = sample;
+        const double x = static_cast<double>(sample);
         const std::int64_t m = i - start;
         if (m < 0) {
             lp = x;
@@ -301,7 +310,7 @@ void drive(std::vector<float>& buffer, double amount) {
     const double N = std::tanh(k);
     double prev = 0;
     for (float& sample : buffer) {
-        const double x = sample;
+        const double x = static_cast<double>(sample);
         sample =
             static_cast<float>(0.5 * (std::tanh(k * (prev + x) / 2) / N + std::tanh(k * x) / N));
         prev = x;

@@ -17,7 +17,8 @@ std::vector<float> noise(std::size_t n, float amplitude, std::uint64_t seed = 5)
     SplitMix64 g(seed);
     std::vector<float> out(n);
     for (float& x : out) {
-        x = static_cast<float>(g.nextInRange(-amplitude, amplitude));
+        x = static_cast<float>(
+            g.nextInRange(-static_cast<double>(amplitude), static_cast<double>(amplitude)));
     }
     return out;
 }
@@ -110,7 +111,7 @@ TEST(DSPTest, BiquadStepAndStateCarryOverBetweenRuns) {
     std::vector<float> second(whole.begin() + 400, whole.end());
     std::vector<float> expected;
     for (float x : whole) {
-        expected.push_back(static_cast<float>(byHand.process(x)));
+        expected.push_back(static_cast<float>(byHand.process(static_cast<double>(x))));
     }
     q.run(first);
     q.run(second);
@@ -177,7 +178,7 @@ TEST(DSPTest, TransientRaisesTheAttackOfAClickAndZeroLeavesItAlone) {
 
     std::vector<float> raised = click;
     DSP::transient(raised, 6, 0);
-    const double db = 20 * std::log10(raised[480 + 48] / click[480 + 48]);
+    const double db = 20 * std::log10(static_cast<double>(raised[480 + 48] / click[480 + 48]));
     EXPECT_GT(db, 5);
     EXPECT_LE(db, 6.03);
     // Long after the attack the two followers meet and the gain returns to 1.
@@ -228,7 +229,7 @@ TEST(DSPTest, DampingStartsAtItsTimeAndDecaysTheTail) {
         const auto start = static_cast<std::int64_t>(startMs * 48);
         double lp = 0;
         for (std::int64_t i = 0; i < std::ssize(input); ++i) {
-            const double x = input[static_cast<std::size_t>(i)];
+            const double x = static_cast<double>(input[static_cast<std::size_t>(i)]);
             const std::int64_t m = i - start;
             double expected = x;
             if (m < 0) {
