@@ -393,35 +393,24 @@ std::vector<float> resample(const std::vector<float>& buffer, double semitones) 
     if (count <= 0) {
         return {};
     }
+    // The input with one zero before and two after, so that every neighbour of every
+    // read position exists.
     const auto inCount = static_cast<std::int64_t>(buffer.size());
-    auto at = [&](std::int64_t i) {
-        return i >= 0 && i < inCount ? buffer[static_cast<std::size_t>(i)] : 0.0f;
-    };
+    std::vector<float> padded(buffer.size() + 3, 0.0f);
+    std::copy(buffer.begin(), buffer.end(), padded.begin() + 1);
+    const float* x = padded.data() + 1;
     std::vector<float> out(static_cast<std::size_t>(count));
     for (std::int64_t i = 0; i < count; ++i) {
         const double pos = static_cast<double>(i) * ratio;
-        const auto i0 = static_cast<std::int64_t>(pos); // 0 <= pos < input count
+        // pos < input count; the bound only guards the reads against rounding.
+        const auto i0 = std::min(static_cast<std::int64_t>(pos), inCount - 1);
         const auto t = static_cast<float>(pos - static_cast<double>(i0));
-        const float x0 = at(i0);
-        if (t == 0) {
-            out[static_cast<std::size_t>(i)] = x0;
-            continue;
-        }
-        float xm1, x1, x2;
-        if (i0 >= 1 && i0 + 2 < inCount) {
-            const float* p = buffer.data() + i0;
-            xm1 = p[-1];
-            x1 = p[1];
-            x2 = p[2];
-        } else {
-            xm1 = at(i0 - 1);
-            x1 = at(i0 + 1);
-            x2 = at(i0 + 2);
-        }
+        const float xm1 = x[i0 - 1], x0 = x[i0], x1 = x[i0 + 1], x2 = x[i0 + 2];
         const float c1 = 0.5f * (x1 - xm1);
         const float c2 = xm1 - 2.5f * x0 + 2.0f * x1 - 0.5f * x2;
         const float c3 = 0.5f * (x2 - xm1) + 1.5f * (x0 - x1);
-        out[static_cast<std::size_t>(i)] = ((c3 * t + c2) * t + c1) * t + x0;
+        const float y = ((c3 * t + c2) * t + c1) * t + x0;
+        out[static_cast<std::size_t>(i)] = t == 0 ? x0 : y;
     }
     return out;
 }

@@ -96,7 +96,10 @@ std::vector<Stroke> strokes(const std::vector<float>& recording, double r) {
 
     // Threshold from the 20th percentile (the floor) and the peak.
     std::vector<double> sorted = db;
-    std::sort(sorted.begin(), sorted.end());
+    // A frame that is not a number (a damaged file) sorts last, so the sort stays a
+    // strict ordering and such frames are never above the threshold.
+    std::sort(sorted.begin(), sorted.end(),
+              [](double a, double b) { return std::isnan(b) ? !std::isnan(a) : a < b; });
     const double floor =
         sorted[static_cast<std::size_t>(std::trunc(static_cast<double>(frames - 1) * 0.2))];
     const double peak = sorted.back();

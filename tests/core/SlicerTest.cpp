@@ -102,6 +102,17 @@ TEST(SlicerTest, ClippedStrokesAreNotClean) {
     EXPECT_FALSE(strokes[1].clean);
 }
 
+TEST(SlicerTest, SamplesThatAreNotNumbersDoNotStopTheSlicing) {
+    Typing t(1);
+    t.hit(9600, 0.5).hit(9600 + 14400, 0.5);
+    for (std::size_t i = 30000; i < 30100; ++i) {
+        t.samples[i] = std::nanf("");
+    }
+    const auto strokes = Slicer::strokes(t.samples, rate);
+    ASSERT_FALSE(strokes.empty());
+    EXPECT_DOUBLE_EQ(strokes[0].start, 9600 / rate);
+}
+
 TEST(SlicerTest, BestKeepsCleanLoudStrokesHighestFirstInStableOrder) {
     auto stroke = [](double start, double snr, bool clean) {
         return Slicer::Stroke{{0.1f}, start, snr, clean};
