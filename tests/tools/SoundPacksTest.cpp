@@ -2,7 +2,10 @@
 // the measured properties of every recording, how the packs compare with each
 // other, and the pack maker's repeatability and spectrogram option.
 #include "app/SampleLibrary.h"
+#include "core/BuiltInBoards.h"
 #include "core/KeyClass.h"
+#include "core/Renderer.h"
+#include "core/SoundPack.h"
 #include "packs/Measure.h"
 #include "packs/Wav.h"
 #include "support/TempFolder.h"
@@ -193,27 +196,77 @@ TEST(SoundPacks, EveryRecordingDecodesThroughTheAudioReader) {
     }
 }
 
-TEST(SoundPacks, FillTheSampleLibraryAndGiveItsPartSamples) {
-    tessul::test::TempHome home;
-    std::vector<tessul::PackRecordings> packs;
-    size_t presses = 0;
-    for (const std::string& id : kAll) {
-        tessul::PackRecordings r{id, pack(id).manifest["name"], pack(id).manifest["credit"], {}};
-        for (const Take& t : pack(id).takes) {
-            if (const auto c = tessul::parse<tessul::KeyClass>(t.word)) {
-                r.files[*c].push_back(kPacks / id / t.file);
-                ++presses;
+// What the sample library and the factory boards take of the packs the reader finds.
+std::vector<tessul::PackRecordings> recordingsOf(const std::vector<tessul::SoundPack>& packs) {
+    std::vector<tessul::PackRecordings> out;
+    for (const tessul::SoundPack& p : packs) {
+        out.push_back({p.id(), p.name(), p.manifest.credit, p.files});
+    }
+    return out;
+}
+
+std::vector<tessul::BuiltInBoards::PackDescription>
+descriptionsOf(const std::vector<tessul::SoundPack>& packs) {
+    std::vector<tessul::BuiltInBoards::PackDescription> out;
+    for (const tessul::SoundPack& p : packs) {
+        tessul::BuiltInBoards::PackDescription d{p.id(), p.manifest.credit, {}};
+        for (const auto& [keyClass, files] : p.files) {
+            for (const fs::path& f : files) {
+                d.files[keyClass].push_back(p.id() + "/" + f.stem().string());
             }
         }
-        packs.push_back(r);
+        out.push_back(d);
     }
-    const tessul::SampleLibrary library(packs);
-    EXPECT_EQ(library.infos().size(), presses + 3);
-    for (const char* name :
-         {"spring/regular-01", "deep/space-04", "part/click", "part/spring", "part/rattle"}) {
+    return out;
+}
+
+TEST(SoundPacks, LoadThroughThePackReaderAndGiveTheSixFactoryBoards) {
+    const auto packs = tessul::SoundPack::all(kPacks);
+    std::vector<std::string> ids;
+    for (const auto& p : packs) {
+        ids.push_back(p.id());
+        EXPECT_EQ(p.files.at(tessul::KeyClass::regular).size(), pack(p.id()).of("regular").size());
+        EXPECT_EQ(p.releaseFiles.size(), pack(p.id()).of("release").size());
+    }
+    EXPECT_EQ(ids, kAll);
+
+    const auto boards = tessul::BuiltInBoards::make(descriptionsOf(packs));
+    ASSERT_EQ(boards.size(), kAll.size());
+    for (size_t i = 0; i < boards.size(); ++i) {
+        const tessul::Board& board = boards[i];
+        SCOPED_TRACE(board.id);
+        EXPECT_EQ(board.id, kAll[i]);
+        EXPECT_EQ(board.credits, std::vector<std::string>{pack(board.id).manifest["credit"]});
+        const auto keys = board.sound("keys");
+        ASSERT_TRUE(keys.has_value());
+        ASSERT_FALSE(keys->press.layers.empty());
+        EXPECT_EQ(keys->press.layers[0].samples.front(), board.id + "/regular-01");
+        EXPECT_EQ(keys->variations, 12);
+    }
+}
+
+TEST(SoundPacks, FillTheSampleLibraryAndEveryFactorySoundRenders) {
+    tessul::test::TempHome home;
+    const auto packs = tessul::SoundPack::all(kPacks);
+    const tessul::SampleLibrary library(recordingsOf(packs));
+    size_t presses = 0;
+    for (const std::string& id : kAll) {
+        presses += pack(id).takes.size() - pack(id).of("release").size();
+    }
+    EXPECT_EQ(library.infos().size(), presses + 3); // and the click, spring and rattle parts
+    for (const char* name : {"part/click", "part/spring", "part/rattle"}) {
         const auto buffer = library.samples(name);
         ASSERT_NE(buffer, nullptr) << name;
         EXPECT_FALSE(buffer->empty()) << name;
+    }
+
+    for (const tessul::Board& board : tessul::BuiltInBoards::make(descriptionsOf(packs))) {
+        for (const tessul::SoundSpec& sound : board.sounds) {
+            const tessul::RenderJob job(sound, board, sound.id == "space", false);
+            const auto stroke =
+                tessul::Renderer::render(job, tessul::Velocity::medium, 0, library, 1);
+            EXPECT_FALSE(stroke.empty()) << board.id << " " << sound.id;
+        }
     }
 }
 
