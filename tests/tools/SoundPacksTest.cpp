@@ -196,6 +196,8 @@ TEST(SoundPacks, EveryRecordingDecodesThroughTheAudioReader) {
     }
 }
 
+namespace {
+
 // What the sample library and the factory boards take of the packs the reader finds.
 std::vector<tessul::PackRecordings> recordingsOf(const std::vector<tessul::SoundPack>& packs) {
     std::vector<tessul::PackRecordings> out;
@@ -219,6 +221,8 @@ descriptionsOf(const std::vector<tessul::SoundPack>& packs) {
     }
     return out;
 }
+
+} // namespace
 
 TEST(SoundPacks, LoadThroughThePackReaderAndGiveTheSixFactoryBoards) {
     const auto packs = tessul::SoundPack::all(kPacks);
@@ -342,7 +346,7 @@ TEST_P(PackRecordings, RecordingsOfOneClassDiffer) {
         const auto list = p.of(word);
         for (size_t i = 0; i < list.size(); ++i) {
             for (size_t j = i + 1; j < list.size(); ++j) {
-                EXPECT_LT(similarity(list[i]->audio.samples, list[j]->audio.samples, 48000), 0.95)
+                EXPECT_LT(similarity(list[i]->audio.samples, list[j]->audio.samples, 48000), 0.9)
                     << list[i]->file << " and " << list[j]->file;
             }
         }
