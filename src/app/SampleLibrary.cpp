@@ -45,7 +45,18 @@ std::optional<std::vector<SampleInfo>> decodeIndex(const std::string& text) {
     return out;
 }
 
+std::vector<PackRecordings> recordingsOf(const std::vector<SoundPack>& packs) {
+    std::vector<PackRecordings> out;
+    for (const SoundPack& pack : packs) {
+        out.push_back({pack.id(), pack.name(), pack.manifest.credit, pack.files});
+    }
+    return out;
+}
+
 } // namespace
+
+SampleLibrary::SampleLibrary(const std::vector<SoundPack>& packs)
+    : SampleLibrary(recordingsOf(packs)) {}
 
 SampleLibrary::SampleLibrary(const std::vector<PackRecordings>& packs)
     : userFolder_(AppFolders::folder("Samples")) {

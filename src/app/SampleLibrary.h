@@ -9,6 +9,7 @@
 #include "core/KeyClass.h"
 #include "core/LayerPart.h"
 #include "core/SampleSource.h"
+#include "core/SoundPack.h"
 
 #include <filesystem>
 #include <map>
@@ -37,6 +38,8 @@ public:
     // Loads every recording of the packs (the first pack wins an id), then the user
     // samples of AppFolders::folder("Samples").
     explicit SampleLibrary(const std::vector<PackRecordings>& packs = {});
+    // The same for the packs found at start-up.
+    explicit SampleLibrary(const std::vector<SoundPack>& packs);
     SampleLibrary(const SampleLibrary&) = delete;
     SampleLibrary& operator=(const SampleLibrary&) = delete;
 

@@ -106,6 +106,21 @@ TEST_F(SampleLibraryTest, PartSamplesComeFromThePacksThatHoldTheirSources) {
                                                  LayerPart::click, "Built in", true}));
 }
 
+TEST_F(SampleLibraryTest, SoundPacksFoundOnDiskFillTheLibraryWithoutTheirReleases) {
+    const auto folder = home.packs() / "clicky";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "pack.json")
+        << R"({"id":"clicky","name":"Clicky","character":"c","credit":"Someone"})";
+    for (const char* name : {"regular-01.wav", "space-01.wav", "release-01.wav"}) {
+        SampleLibrary::writeWAV(tone(0.5f), folder / name);
+    }
+    const SampleLibrary library(SoundPack::all(home.packs()));
+    EXPECT_EQ(ids(library.infos()),
+              (std::vector<std::string>{"clicky/regular-01", "clicky/space-01", "part/click"}));
+    EXPECT_EQ(library.infos()[0].source, "Someone");
+    EXPECT_FALSE(library.samples("clicky/release-01"));
+}
+
 TEST_F(SampleLibraryTest, IndexEntryWithoutItsFileIsDroppedAndTheNextAdditionRewritesTheIndex) {
     SampleLibrary::writeWAV(tone(0.1f), samplesFolder / "user_AAAA0001.wav");
     writeIndex(
