@@ -1,6 +1,7 @@
 #include "app/SoundEngine.h"
 
 #include "FakeAudioOutput.h"
+#include "platform/null/NullOutput.h"
 #include "support/QtApp.h"
 
 #include <gtest/gtest.h>
@@ -208,6 +209,20 @@ TEST_F(SoundEngineTest, TheOutputIsLimitedThenScaledByTheVolume) {
     }
     engine->setVolume(2);
     EXPECT_EQ(engine->volume(), 1.0f);
+}
+
+TEST(SoundEngineWithoutServer, NeverStartsAndPlaysNothing) {
+    test::ensureQtApp();
+    FakeDeviceFacts devices;
+    SoundEngine engine(std::make_unique<NullOutput>(), devices);
+    EXPECT_FALSE(engine.ensureRunning());
+    engine.audition({0.5f, 0.5f, 0.5f}, 1);
+    EXPECT_EQ(engine.retired().size(), 0u);
+    engine.setBank(bankOf(10));
+    engine.setRoom(Room::wood);
+    engine.tick();
+    EXPECT_FALSE(engine.isRunning());
+    EXPECT_FALSE(engine.output().buffer());
 }
 
 } // namespace

@@ -122,5 +122,15 @@ TEST_F(SoundEngineRecovery, VoicesQueuedBeforeTheRebuildNeverReadTheFreedBank) {
     EXPECT_EQ(engine_->core().keysStarted(), 1);
 }
 
+TEST_F(SoundEngineRecovery, TheEnginePlaysAgainWhenItsDeviceComesBack) {
+    ASSERT_EQ(test::run("pactl unload-module module-null-sink"), 0);
+    ASSERT_TRUE(test::pumpUntil([&] { return !engine_->isRunning(); }));
+    ASSERT_EQ(test::run(std::string("pactl load-module module-null-sink ") + sink), 0);
+    ASSERT_TRUE(engine_->ensureRunning());
+    MonitorRecorder monitor("out.monitor");
+    ASSERT_TRUE(monitor.recording());
+    EXPECT_TRUE(heardAfter(monitor, click(*engine_)));
+}
+
 } // namespace
 } // namespace tessul
