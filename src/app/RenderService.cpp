@@ -3,6 +3,8 @@
 #include "core/KeySet.h"
 #include "core/Renderer.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -34,6 +36,7 @@ RenderService::RenderService(QObject* parent) : QObject(parent) {
     debounce_.setSingleShot(true);
     connect(&debounce_, &QTimer::timeout, this, &RenderService::fire);
     worker_ = std::thread([this] { work(); });
+    pthread_setname_np(worker_.native_handle(), "tessul.render");
 }
 
 RenderService::~RenderService() {
