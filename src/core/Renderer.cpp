@@ -226,8 +226,16 @@ std::vector<float> render(const RenderJob& job, Velocity velocity, std::int64_t 
     DSP::trimTail(mix, -60);
     DSP::level(mix, -21, -2);
     const auto jitterGain = static_cast<float>(std::pow(10.0, levelJitter / 20));
+    bool finite = true;
     for (float& x : mix) {
         x *= jitterGain;
+        finite &= std::isfinite(x);
+    }
+    // Huge but finite board numbers (a layer at +1000 dB, a variation of 1e300) can
+    // overflow a stage; such a stroke is dropped, for one infinite or not-a-number
+    // sample would stick in the output's reverb and limiter and silence it for good.
+    if (!finite) {
+        return {};
     }
     return mix;
 }

@@ -31,7 +31,8 @@ struct Effective {
 Effective effective(const RenderJob& job);
 
 // One variant (0 or more) of the job's stroke at one velocity; empty when no layer
-// can play.
+// can play, and when the board's numbers would make any sample infinite or not a
+// number.
 // The same job, velocity, variant and seed always give the same buffer.
 std::vector<float> render(const RenderJob& job, Velocity velocity, std::int64_t variant,
                           const SampleSource& library, std::uint64_t seed);

@@ -264,6 +264,41 @@ TEST_F(RendererTest, BoardValuesThatWouldSizeHugeBuffersAreBounded) {
     }
 }
 
+struct HostileCase {
+    const char* what;
+    void (*apply)(RenderJob&);
+};
+
+TEST_F(RendererTest, HugeOrNotANumberBoardValuesNeverGiveANonFiniteStroke) {
+    constexpr double huge = 1e300;
+    static const HostileCase cases[] = {
+        {"layer gain", [](RenderJob& j) { j.sound.press.layers[0].gainDb = 1000; }},
+        {"layer gain nan", [](RenderJob& j) { j.sound.press.layers[0].gainDb = std::nan(""); }},
+        {"variation", [](RenderJob& j) { j.variation = huge; }},
+        {"attack nan", [](RenderJob& j) { j.sound.press.chain.attackDb = std::nan(""); }},
+        {"sustain", [](RenderJob& j) { j.sound.press.chain.sustainDb = huge; }},
+        {"mode gain",
+         [](RenderJob& j) {
+             j.sound.press.chain.bodyModes = {{480, 40, huge}};
+             j.sound.press.chain.bodyMix = 0.5;
+         }},
+        {"snap", [](RenderJob& j) { j.boardCharacter.snap = huge; }},
+        {"rattle", [](RenderJob& j) { j.stabs = StabParts{.rattle = huge}; }},
+    };
+    for (const HostileCase& c : cases) {
+        RenderJob job = jobOf(soundOf({layer({"a", "b"})}));
+        job.sound.variations = 3;
+        c.apply(job);
+        for (const auto& [velocity, list] : Renderer::renderAll(job, library, 1)) {
+            for (const auto& stroke : list) {
+                EXPECT_TRUE(std::all_of(stroke.begin(), stroke.end(),
+                                        [](float x) { return std::isfinite(x); }))
+                    << c.what << " " << rawValue(velocity);
+            }
+        }
+    }
+}
+
 // ---- rendering
 
 TEST_F(RendererTest, TheAttackOfEveryRenderLandsAtSample48) {
