@@ -343,10 +343,12 @@ void level(std::vector<float>& buffer, double targetDb, double ceilingDb) {
 }
 
 void trimTail(std::vector<float>& buffer, double floorDb) {
-    const float threshold = peakOf(buffer) * static_cast<float>(dbToGain(floorDb));
+    // Only the factor is rounded to 32 bits; the threshold and the test are 64-bit.
+    const double threshold = static_cast<double>(peakOf(buffer)) *
+                             static_cast<double>(static_cast<float>(dbToGain(floorDb)));
     std::size_t last = buffer.size();
     for (std::size_t i = buffer.size(); i-- > 0;) {
-        if (std::fabs(buffer[i]) > threshold) {
+        if (static_cast<double>(std::fabs(buffer[i])) > threshold) {
             last = i;
             break;
         }

@@ -287,6 +287,17 @@ TEST(DSPTest, TrimTailKeeps4msAfterTheLastLoudSampleAndFadesToZero) {
     EXPECT_FLOAT_EQ(b[291 - 50], 1e-4f * 50.0f / 97.0f);
     EXPECT_EQ(b[100], 0.5f);
 
+    // Only the factor is rounded to 32 bits: a sample at the 32-bit product of peak and
+    // factor lies above the exact product, so it is still loud.
+    const float factor = static_cast<float>(std::pow(10.0, -60.0 / 20));
+    std::vector<float> edge(1000, 0.0f);
+    edge[0] = 0.7f;
+    edge[100] = 0.7f * factor;
+    ASSERT_GT(static_cast<double>(edge[100]),
+              static_cast<double>(edge[0]) * static_cast<double>(factor));
+    DSP::trimTail(edge, -60);
+    EXPECT_EQ(edge.size(), 292u);
+
     for (double floorDb : {-60.0, 0.0}) {
         std::vector<float> gone = floorDb < 0 ? std::vector<float>(500, 0.0f) : noise(500, 0.5);
         DSP::trimTail(gone, floorDb);
