@@ -4,7 +4,6 @@
 #include "core/BoardJson.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace tessul {
 
@@ -70,11 +69,7 @@ BoardFile::Contents BoardFile::decode(std::string_view bytes) {
     if (!format.is_string()) {
         throw JsonError("\"format\" is not a string");
     }
-    const json& version = member(j, "version");
-    if (!version.is_number() ||
-        (version.is_number_float() && std::trunc(version.get<double>()) != version.get<double>())) {
-        throw JsonError("\"version\" is not an integer");
-    }
+    BoardJson::readInteger(j, "version");
     Contents out;
     out.board = BoardJson::read<Board>(member(j, "board"));
     const json& samples = member(j, "samples");

@@ -98,29 +98,6 @@ float toFloat(const json& v, const char* key) {
     return f;
 }
 
-std::int64_t readInteger(const json& j, const char* key) {
-    const json& v = member(j, key);
-    if (v.is_number_integer() && !v.is_number_unsigned()) {
-        return v.get<std::int64_t>();
-    }
-    if (v.is_number_unsigned()) {
-        auto u = v.get<std::uint64_t>();
-        if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-            fail(std::string("\"") + key + "\" is out of range");
-        }
-        return static_cast<std::int64_t>(u);
-    }
-    if (v.is_number_float()) {
-        double d = v.get<double>();
-        // 2^63 is the first double past the range.
-        if (std::isfinite(d) && std::trunc(d) == d && d >= -9223372036854775808.0 &&
-            d < 9223372036854775808.0) {
-            return static_cast<std::int64_t>(d);
-        }
-    }
-    fail(std::string("\"") + key + "\" is not an integer");
-}
-
 bool readBool(const json& j, const char* key) {
     const json& v = member(j, key);
     if (!v.is_boolean()) {
@@ -177,6 +154,29 @@ std::vector<std::string> readStrings(const json& j, const char* key) {
 }
 
 } // namespace
+
+std::int64_t readInteger(const json& j, const char* key) {
+    const json& v = member(j, key);
+    if (v.is_number_integer() && !v.is_number_unsigned()) {
+        return v.get<std::int64_t>();
+    }
+    if (v.is_number_unsigned()) {
+        auto u = v.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+            fail(std::string("\"") + key + "\" is out of range");
+        }
+        return static_cast<std::int64_t>(u);
+    }
+    if (v.is_number_float()) {
+        double d = v.get<double>();
+        // 2^63 is the first double past the range.
+        if (std::isfinite(d) && std::trunc(d) == d && d >= -9223372036854775808.0 &&
+            d < 9223372036854775808.0) {
+            return static_cast<std::int64_t>(d);
+        }
+    }
+    fail(std::string("\"") + key + "\" is not an integer");
+}
 
 json write(const DSP::Mode& mode) {
     return {{"frequency", number(mode.frequency)},

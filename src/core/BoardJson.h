@@ -67,6 +67,10 @@ Board decodeBoard(std::string_view text);
 std::string encodeStage(const StageSpec& stage);
 StageSpec decodeStage(std::string_view text);
 
+// The integer under `key` of an object: a JSON number with an integral value in the
+// 64-bit range (1 and 1.0 read, 1.5 fails). Throws JsonError.
+std::int64_t readInteger(const json& object, const char* key);
+
 // Parses JSON text, turning every parser failure into JsonError.
 json parse(std::string_view text);
 // Dumps with sorted keys, indented by `indent` spaces (-1: compact).

@@ -121,8 +121,12 @@ TEST_F(BoardFileDecodeTest, TheFormatTagIsTestedAndTheVersionOnlyRequired) {
     j.erase("version");
     EXPECT_THROW(decode(j), JsonError);
     j = file();
-    j["version"] = 1.5;
-    EXPECT_THROW(decode(j), JsonError);
+    for (const json& version : {json(1.5), json("1"), json(1e300)}) {
+        j["version"] = version;
+        EXPECT_THROW(decode(j), JsonError) << version;
+    }
+    j["version"] = 7.0;
+    EXPECT_NO_THROW(decode(j));
     for (const char* key : {"format", "board", "samples"}) {
         j = file();
         j.erase(key);
