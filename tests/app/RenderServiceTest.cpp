@@ -123,6 +123,11 @@ TEST_F(RenderServiceTest, ABurstOfRequestsBuildsOnceTheNewestBoard) {
     EXPECT_TRUE(delivered[0].keys.contains("three|key|1"));
     EXPECT_GT(delivered[0].seconds, 0.0);
     EXPECT_EQ(service.generation(), 3u);
+    // Stale results are dropped anyway; only the lookups show that one build ran.
+    const std::size_t burst = library.asked().size();
+    library.forget();
+    RenderService::build(boardOf("three"), library);
+    EXPECT_EQ(burst, library.asked().size()) << "the cancelled requests never built";
 }
 
 TEST_F(RenderServiceTest, ABuildOvertakenByANewerRequestFinishesButIsNotDelivered) {
