@@ -219,32 +219,60 @@ TEST_F(SamplerCoreTest, FortyNinthVoicePushesTheOldestIntoAQuarterCosineFade) {
     EXPECT_EQ(fading(), 0);
 }
 
-TEST_F(SamplerCoreTest, FullPoolReplacesTheFadingVoiceWithFewestFramesLeft) {
+// Slot 0 holds a younger voice than slot 1, so slot 1 is put to fading first and has
+// the fewest fade frames left although slot 0 is the lowest fading slot; with no
+// frames rendered between the steals every fade is equally long and the lowest slot
+// goes.
+TEST(SamplerCoreReplacementTest, FullPoolReplacesTheFadingVoiceWithFewestFramesLeft) {
+    struct Case {
+        std::int64_t gap; // frames rendered after each of the eight steals
+        int replaced;
+        std::int64_t slot1FadeLeft;
+    };
     const std::vector<float> dc = constant(20000);
-    for (int i = 0; i < SamplerCore::maxVoices; ++i) {
-        play(dc);
-    }
-    render(1);
-    // Eight more starts, ten frames apart: slots 0-7 fade with 208, 218 ... 278
-    // frames left, slots 8-55 are the 48 active voices.
-    for (int k = 0; k < 8; ++k) {
-        play(dc);
-        render(10);
-    }
-    ASSERT_EQ(active(), 48);
-    ASSERT_EQ(fading(), 8);
-    ASSERT_EQ(core.slot(0).fadeLeft, 208);
-    ASSERT_EQ(core.slot(7).fadeLeft, 278);
+    const std::vector<float> two = constant(2);
+    for (const Case c : {Case{10, 1, 208}, Case{0, 0, 288}}) {
+        SamplerCore core(48000, 512);
+        std::vector<float> l(16);
+        std::vector<float> r(16);
+        auto play = [&](const std::vector<float>& buffer) {
+            ASSERT_TRUE(core.play(sampleOf(buffer), 1.0f, 0.0f, 1.0f, 0, VoiceStage::none));
+        };
+        auto render = [&](std::int64_t frames) {
+            l.assign(static_cast<std::size_t>(frames), 0.0f);
+            r.assign(l.size(), 0.0f);
+            core.render(frames, l.data(), r.data(), 0);
+        };
+        play(two); // slot 0, over after one frame
+        play(dc);  // slot 1: the oldest voice from now on
+        render(2);
+        ASSERT_EQ(core.slot(0).data, nullptr);
+        for (int i = 0; i < SamplerCore::maxVoices - 1; ++i) {
+            play(dc); // slot 0, then slots 2-47
+        }
+        render(1);
+        // Eight steals: slot 1, slot 0, then slots 2-7 fade; slots 48-55 fill up.
+        for (int k = 0; k < 8; ++k) {
+            play(dc);
+            render(c.gap);
+        }
+        ASSERT_EQ(core.slot(1).fadeLeft, c.slot1FadeLeft) << "gap " << c.gap;
+        ASSERT_EQ(core.slot(0).fadeLeft, c.slot1FadeLeft + c.gap) << "gap " << c.gap;
+        for (int i = 0; i < SamplerCore::slotCount; ++i) {
+            ASSERT_NE(core.slot(i).data, nullptr) << "slot " << i;
+        }
 
-    play(dc);
-    render(0);
-    EXPECT_TRUE(core.slot(0).active());
-    EXPECT_EQ(core.slot(0).order, 57u);
-    EXPECT_EQ(core.slot(0).position, 0.0);
-    EXPECT_EQ(core.slot(8).fadeLeft, 288); // the oldest active voice, put to fading first
-    EXPECT_EQ(active(), 48);
-    EXPECT_EQ(fading(), 8);
-    EXPECT_EQ(core.keysStarted(), 57);
+        play(dc);
+        render(0);
+        const SamplerCore::Voice& v = core.slot(c.replaced);
+        EXPECT_TRUE(v.active()) << "gap " << c.gap;
+        EXPECT_EQ(v.order, 58u) << "gap " << c.gap;
+        EXPECT_EQ(v.position, 0.0) << "gap " << c.gap;
+        EXPECT_TRUE(core.slot(1 - c.replaced).fading()) << "gap " << c.gap;
+        // The oldest active voice is put to fading first, and is itself a candidate.
+        EXPECT_EQ(core.slot(8).fadeLeft, 288) << "gap " << c.gap;
+        EXPECT_EQ(core.keysStarted(), 58) << "gap " << c.gap;
+    }
 }
 
 // However starts and renders interleave, no more than 48 voices are active and no

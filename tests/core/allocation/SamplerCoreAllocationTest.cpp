@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -50,6 +51,9 @@ TEST(SamplerCoreAllocationTest, RenderAllocatesAndFreesNothing) {
         stages.push_back(VoiceStage::binaural(static_cast<float>(i - 10) / 10.0f, 48000));
     }
 
+    // What the run reached, so that the guard cannot silently stop covering it.
+    int mostBusy = 0;
+    std::int64_t longestSounded = 0;
     const Counts counts = whileArmed([&] {
         std::uint64_t now = 1'000'000'000;
         for (int i = 0; i < 60; ++i) {
@@ -69,12 +73,22 @@ TEST(SamplerCoreAllocationTest, RenderAllocatesAndFreesNothing) {
             }
             core.render(128, left.data(), right.data(), now);
             now += 2'666'667;
+            int busy = 0;
+            for (int i = 0; i < SamplerCore::slotCount; ++i) {
+                const SamplerCore::Voice& v = core.slot(i);
+                busy += v.data != nullptr ? 1 : 0;
+                longestSounded = std::max(longestSounded, v.sounded);
+            }
+            mostBusy = std::max(mostBusy, busy);
         }
     });
 
     EXPECT_EQ(counts.allocations, 0);
     EXPECT_EQ(counts.releases, 0);
     EXPECT_GT(core.keysStarted(), 56);
+    EXPECT_EQ(mostBusy, SamplerCore::slotCount);
+    // Some long voices outlived the steals and were faded by the duration cap.
+    EXPECT_GT(longestSounded, 48000 * 5 / 2 - core.fadeFrames());
 }
 
 } // namespace
