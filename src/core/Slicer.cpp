@@ -131,11 +131,13 @@ std::vector<Stroke> strokes(const std::vector<float>& recording, double r) {
 
     const std::int64_t pre = n(0.004);
     const std::int64_t maxLen = n(0.22);
-    const float bounceFactor = 0.630957365f; // 4 dB quieter
+    // 4 dB quieter; only the factor is rounded to 32 bits, the test is 64-bit.
+    const auto bounceFactor = static_cast<double>(0.630957365f);
     std::vector<std::int64_t> starts, ends;
     for (std::int64_t o : onsets) {
         if (!starts.empty() && static_cast<double>(o - starts.back()) / r < 0.16 &&
-            loudness(starts.back()) * bounceFactor > loudness(o)) {
+            static_cast<double>(loudness(starts.back())) * bounceFactor >
+                static_cast<double>(loudness(o))) {
             // A quieter hit soon after a stroke is its bounce, not a new key.
             ends.back() = std::min(o - pre, ends.back());
             continue;

@@ -1,4 +1,5 @@
 #include "core/Slicer.h"
+#include "core/DSP.h"
 #include "core/SplitMix64.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +76,51 @@ TEST(SlicerTest, AQuieterHitSoonAfterAStrokeIsMergedAsItsBounce) {
             EXPECT_DOUBLE_EQ(strokes[1].start, static_cast<double>(second) / rate);
         }
     }
+}
+
+TEST(SlicerTest, TheBounceTestScalesTheFirstLoudnessIn64Bits) {
+    // Only the 4 dB factor is rounded to 32 bits: a second hit exactly as loud as the
+    // 32-bit product, rounded down, lies below the exact product and is a bounce.
+    const float factor = 0.630957365f;
+    Typing t(1);
+    const std::int64_t first = 9600, second = first + 4800;
+    t.hit(first, 0.1).hit(second, 0.1);
+    auto loudness = [&](std::int64_t k) {
+        std::vector<float> y = t.samples;
+        DSP::Biquad(DSP::Biquad::Kind::highPass, 60, 0.707, 0, rate).run(y);
+        float p = 0;
+        for (std::int64_t i = k; i < k + 960; ++i) {
+            p = std::max(p, std::fabs(y[static_cast<std::size_t>(i)]));
+        }
+        return p;
+    };
+    // A spike sets each hit's loudness: the first one where the product rounds down,
+    float& spike1 = t.samples[first + 100];
+    spike1 = 0.9f;
+    float l1 = loudness(first);
+    for (int tries = 0;
+         static_cast<double>(l1 * factor) >= static_cast<double>(l1) * static_cast<double>(factor);
+         ++tries) {
+        ASSERT_LT(tries, 100);
+        spike1 = std::nextafter(spike1, 1.0f);
+        l1 = loudness(first);
+    }
+    // the second one exactly at that product.
+    const float target = l1 * factor;
+    float& spike2 = t.samples[second + 100];
+    spike2 = target;
+    const float ulp = std::nextafter(target, 1.0f) - target;
+    for (int tries = 0;; ++tries) {
+        ASSERT_LT(tries, 100);
+        const float l2 = loudness(second);
+        if (l2 == target) {
+            break;
+        }
+        const float miss = target - l2;
+        spike2 = std::fabs(miss) > 4 * ulp ? spike2 + miss
+                                           : std::nextafter(spike2, miss > 0 ? 1.0f : 0.0f);
+    }
+    EXPECT_EQ(Slicer::strokes(t.samples, rate).size(), 1u);
 }
 
 TEST(SlicerTest, ShortStrokesAreNotCleanAndTooShortCutsAreLeftOut) {
