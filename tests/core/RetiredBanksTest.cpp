@@ -91,7 +91,10 @@ TEST(RetiredBanksTest, SwappingBanksWhileVoicesPlayNeverFreesAPlayingBank) {
             lastPlay = now;
         }
         if (now - lastSwap > 100'000'000) {
-            retired.retire(std::move(current), now);
+            // Stamp the retirement with the time after the last play: under load the
+            // audio thread may have rendered seconds since `now` was read, and a stale
+            // stamp would free the bank of a voice that has only just started.
+            retired.retire(std::move(current), clock());
             current = bankOf(length(random));
             lastSwap = now;
         }
