@@ -111,7 +111,11 @@ TEST_F(AudioFilesTest, WhatIsNoAudioGivesNoBuffer) {
     std::ofstream(at("zero.wav")).flush();
     writeFile(at("empty.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, {{}});
     std::filesystem::create_directory(at("folder.wav"));
-    for (const char* name : {"notes.txt", "zero.wav", "empty.wav", "folder.wav", "missing.wav"}) {
+    // 200 kB whose header claims 1 Hz: at 48 kHz that is more frames than a buffer counts.
+    writeFile(at("one-hertz.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1,
+              {std::vector<float>(100'000, 0.25f)});
+    for (const char* name :
+         {"notes.txt", "zero.wav", "empty.wav", "folder.wav", "missing.wav", "one-hertz.wav"}) {
         EXPECT_FALSE(AudioFiles::read(at(name))) << name;
     }
 }

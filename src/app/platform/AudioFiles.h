@@ -10,7 +10,8 @@
 namespace tessul::AudioFiles {
 
 // Every file the decoder reads (WAV, AIFF, FLAC, Ogg, MP3 ...): its first channel at
-// 48 kHz. Absent when the file is missing, unreadable, not audio or holds no frames.
+// 48 kHz. Absent when the file is missing, unreadable, not audio, holds no frames or
+// would come out longer than 4 294 967 295 frames.
 std::optional<std::vector<float>> read(const std::filesystem::path& file);
 
 // The bytes of a 16-bit mono 48 kHz WAV file of `samples`; values beyond +-1 are

@@ -7,11 +7,15 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <new>
 
 namespace tessul::AudioFiles {
 namespace {
 
 constexpr int targetRate = 48000;
+// One buffer counts its frames in 32 bits. A longer result is refused rather than cut
+// short: a header claiming a rate of a few hertz would ask for days of audio.
+constexpr std::size_t maxFrames = 0xFFFFFFFFu;
 
 struct Closer {
     void operator()(SNDFILE* file) const { sf_close(file); }
@@ -69,9 +73,7 @@ sf_count_t memoryTell(void* user) {
     return static_cast<Memory*>(user)->position;
 }
 
-} // namespace
-
-std::optional<std::vector<float>> read(const std::filesystem::path& file) {
+std::optional<std::vector<float>> decode(const std::filesystem::path& file) {
     SF_INFO info{};
     File in(sf_open(file.c_str(), SFM_READ, &info));
     if (!in || info.channels < 1 || info.samplerate < 1) {
@@ -90,6 +92,9 @@ std::optional<std::vector<float>> read(const std::filesystem::path& file) {
         for (sf_count_t k = 0; k < got; ++k) {
             mono.push_back(interleaved[static_cast<std::size_t>(k) * channels]);
         }
+        if (mono.size() > maxFrames) {
+            return std::nullopt;
+        }
     }
     if (sf_error(in.get()) != SF_ERR_NO_ERROR || mono.empty()) {
         return std::nullopt;
@@ -99,8 +104,11 @@ std::optional<std::vector<float>> read(const std::filesystem::path& file) {
     }
 
     const double ratio = static_cast<double>(targetRate) / info.samplerate;
-    const auto capacity =
-        static_cast<std::size_t>(std::floor(static_cast<double>(mono.size()) * ratio)) + 64;
+    const double wanted = std::floor(static_cast<double>(mono.size()) * ratio) + 64;
+    if (wanted > static_cast<double>(maxFrames)) {
+        return std::nullopt;
+    }
+    const auto capacity = static_cast<std::size_t>(wanted);
     std::vector<float> out(capacity);
     std::size_t used = 0;
     std::size_t made = 0;
@@ -112,6 +120,17 @@ std::optional<std::vector<float>> read(const std::filesystem::path& file) {
     }
     out.resize(made);
     return out;
+}
+
+} // namespace
+
+std::optional<std::vector<float>> read(const std::filesystem::path& file) {
+    // Running out of memory on a long file is one more file that cannot be read.
+    try {
+        return decode(file);
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
 }
 
 std::optional<std::string> encodeWAV(const std::vector<float>& samples) {
