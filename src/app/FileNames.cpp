@@ -8,10 +8,12 @@ namespace {
 
 constexpr std::size_t maxStem = 200;
 
+// A NUL goes the way of "/": no file name can hold one, and the system would cut the
+// name there, so that the id "x.json" followed by a NUL would write over "x.json".
 std::string stem(std::string_view id) {
     std::string out(id);
     for (char& c : out) {
-        if (c == '/') {
+        if (c == '/' || c == '\0') {
             c = '_';
         }
     }

@@ -9,7 +9,7 @@
 
 namespace tessul::FileNames {
 
-// The plain rule: "a/b" with ".wav" gives "a_b.wav".
+// The plain rule: "a/b" with ".wav" gives "a_b.wav" (a NUL becomes "_" as well).
 std::string plain(std::string_view id, std::string_view extension);
 
 // The same, with "~" and 16 hexadecimal digits hashed from the id before the

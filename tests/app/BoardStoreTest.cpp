@@ -138,7 +138,9 @@ TEST_F(BoardStoreTest, BoardKeepsTheFileItWasReadFrom) {
 }
 
 TEST_F(BoardStoreTest, EveryBoardGetsAFileOfItsOwn) {
-    const std::vector<std::string> ids = {"a/b", "a_b", "", std::string(300, 'q'), "x/y/z"};
+    // The last is cut at its NUL into the file of "a/b".
+    const std::vector<std::string> ids = {
+        "a/b", "a_b", "", std::string(300, 'q'), "x/y/z", std::string("a_b.json\0", 9)};
     {
         BoardStore store(packs());
         for (const auto& id : ids) {

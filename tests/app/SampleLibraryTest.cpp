@@ -187,8 +187,11 @@ TEST_F(SampleLibraryTest, UserSamplesNeverReplaceBuiltInOnes) {
 // name: each still gets a file of its own, and finds it again at the next start.
 TEST_F(SampleLibraryTest, EveryUserSampleKeepsAFileOfItsOwn) {
     const std::string longId = "user/" + std::string(300, 'x');
+    // A name cut at a NUL would be the file of "a/b".
+    const std::string nul("a_b.wav\0x", 9);
     const std::vector<std::pair<std::string, float>> samples = {
-        {"a/b", 0.1f}, {"a_b", 0.2f}, {"", 0.3f}, {longId, 0.4f}, {"user/one/two", 0.5f}};
+        {"a/b", 0.1f},  {"a_b", 0.2f},          {"", 0.3f},
+        {longId, 0.4f}, {"user/one/two", 0.5f}, {nul, 0.6f}};
     {
         SampleLibrary library;
         for (const auto& [id, level] : samples) {
