@@ -16,7 +16,9 @@
 
 namespace tessul::test {
 
-inline bool eventually(const std::function<bool()>& done, int limitMs = 3000) {
+// The limit is generous because it only matters when the test fails: a loaded
+// machine can hold back the private daemon's null sink for seconds.
+inline bool eventually(const std::function<bool()>& done, int limitMs = 10000) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) {
