@@ -3,6 +3,9 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <fstream>
+#include <sstream>
+
 namespace tessul::AtomicFile {
 
 bool write(const std::filesystem::path& file, std::string_view bytes) {
@@ -16,6 +19,19 @@ bool write(const std::filesystem::path& file, std::string_view bytes) {
         return false;
     }
     return out.commit();
+}
+
+std::optional<std::string> read(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::stringstream s;
+    s << in.rdbuf();
+    if (in.bad()) {
+        return std::nullopt;
+    }
+    return s.str();
 }
 
 } // namespace tessul::AtomicFile

@@ -12,25 +12,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 namespace tessul {
 namespace {
-
-std::optional<std::string> readWhole(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::stringstream s;
-    s << in.rdbuf();
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return s.str();
-}
 
 std::optional<Board> decode(const std::string& text) {
     try {
@@ -76,7 +61,7 @@ BoardStore::BoardStore(const std::vector<SoundPack>& packs)
         if (path.extension() != ".json") {
             continue;
         }
-        const std::optional<std::string> text = readWhole(path);
+        const std::optional<std::string> text = AtomicFile::read(path);
         if (!text) {
             continue;
         }

@@ -7,27 +7,12 @@
 #include "core/PartSamples.h"
 #include "core/UUID.h"
 
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 namespace tessul {
 namespace {
 
 constexpr const char* indexName = "index.json";
-
-std::optional<std::string> readWhole(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::stringstream s;
-    s << in.rdbuf();
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return s.str();
-}
 
 std::optional<std::vector<SampleInfo>> decodeIndex(const std::string& text) {
     const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
@@ -118,7 +103,7 @@ void SampleLibrary::loadUserSamples() {
     if (!std::filesystem::exists(indexFile, error)) {
         return;
     }
-    const std::optional<std::string> text = readWhole(indexFile);
+    const std::optional<std::string> text = AtomicFile::read(indexFile);
     const std::optional<std::vector<SampleInfo>> entries = text ? decodeIndex(*text) : std::nullopt;
     if (!entries) {
         // A torn or foreign index still names samples whose files are on disk: keep it

@@ -1,13 +1,13 @@
 #include "core/SoundPack.h"
 
-#include "core/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 namespace tessul {
 namespace {
 
-using testing::TempFolder;
+using test::TempFolder;
 using Names = std::vector<std::string>;
 
 std::string manifest(const std::string& id, const std::string& name) {

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -29,6 +30,15 @@ public:
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
+
+    // Writes a file (and its folders) relative to this folder.
+    std::filesystem::path write(const std::filesystem::path& relative,
+                                const std::string& contents = {}) const {
+        std::filesystem::path full = path_ / relative;
+        std::filesystem::create_directories(full.parent_path());
+        std::ofstream(full, std::ios::binary) << contents;
+        return full;
+    }
 
 private:
     std::filesystem::path path_;
