@@ -5,18 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 namespace tessul {
 namespace {
-
-std::string contents(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 TEST(AppFoldersTest, FoldersLieInTheDataHomeAndAreCreatedOnAccess) {
     test::TempHome home;
@@ -36,7 +26,7 @@ TEST(AtomicFileTest, ReplacesTheWholeFileOrReportsFailure) {
     const auto file = folder.path() / "index.json";
     ASSERT_TRUE(AtomicFile::write(file, "a much longer first version"));
     ASSERT_TRUE(AtomicFile::write(file, "[]"));
-    EXPECT_EQ(contents(file), "[]");
+    EXPECT_EQ(test::contents(file), "[]");
     // Nothing but the file itself is left in the folder.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
                             std::filesystem::directory_iterator()),

@@ -7,17 +7,9 @@
 
 #include <fstream>
 #include <regex>
-#include <sstream>
 
 namespace tessul {
 namespace {
-
-std::string contents(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::vector<float> tone(float level, std::size_t frames = 480) {
     return std::vector<float>(frames, level);
@@ -32,7 +24,7 @@ std::vector<std::string> ids(const std::vector<SampleInfo>& infos) {
 }
 
 nlohmann::json indexOnDisk() {
-    return nlohmann::json::parse(contents(AppFolders::folder("Samples") / "index.json"));
+    return nlohmann::json::parse(test::contents(AppFolders::folder("Samples") / "index.json"));
 }
 
 class SampleLibraryTest : public ::testing::Test {
@@ -216,12 +208,12 @@ TEST_F(SampleLibraryTest, UndecodableIndexIsMovedAsideNotOverwritten) {
     writeIndex(torn);
     SampleLibrary library;
     EXPECT_TRUE(library.userSamples().empty());
-    EXPECT_EQ(contents(samplesFolder / "index.json.bad"), torn);
+    EXPECT_EQ(test::contents(samplesFolder / "index.json.bad"), torn);
 
     const SampleInfo added = library.addUser(tone(0.2f), "new", LayerPart::bottomOut);
     EXPECT_EQ(indexOnDisk().size(), 1u);
     EXPECT_EQ(indexOnDisk()[0]["id"], added.id);
-    EXPECT_EQ(contents(samplesFolder / "index.json.bad"), torn);
+    EXPECT_EQ(test::contents(samplesFolder / "index.json.bad"), torn);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -43,6 +44,14 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// The whole file as text; empty when it cannot be read.
+inline std::string contents(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
 
 // Sets XDG_DATA_HOME, HOME and TESSUL_PACKS under a temporary folder for its lifetime.
 class TempHome {
