@@ -303,7 +303,9 @@ TEST(SpringPack, HoldsEveryDistinctModelMRecordingClassedByScanCode) {
     EXPECT_EQ(p.of("space").size(), 1u);
     EXPECT_EQ(p.of("enter").size(), 1u);
     EXPECT_EQ(p.of("backspace").size(), 1u);
-    EXPECT_EQ(p.of("modifier").size(), 6u); // 64 and 7d are copies of 5b
+    // 5b and 7d are copies of 64, a modifier: the one recording stays a modifier.
+    EXPECT_EQ(p.of("modifier").size(), 7u);
+    EXPECT_NE(p.notes.find("5b-0.wav: left out"), std::string::npos);
 
     // The factory board plays the first twelve regular files: letters only.
     const std::set<std::string> letters = {"10", "11", "12", "13", "14", "15", "16", "17", "18",

@@ -135,12 +135,21 @@ std::vector<float> prepare(const std::vector<float>& x) {
 
 SpringPack makeSpringPack(const std::filesystem::path& folder) {
     // Press and release files by scan code; some keys share one recording, and a
-    // copy would only repeat a sound already in the pack, so only the first (lowest
-    // scan code) is kept.
+    // copy would only repeat a sound already in the pack, so only one is kept: the
+    // key of a named class (a modifier, say) before a regular one, else the lowest
+    // scan code.
+    std::vector<int> order;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int code = 0; code < 256; ++code) {
+            if ((classOf(code) == "regular") == (pass == 1)) {
+                order.push_back(code);
+            }
+        }
+    }
     std::map<int, std::vector<float>> presses, releases;
     std::set<std::vector<float>> seenPress, seenRelease;
     std::vector<int> duplicates;
-    for (int code = 0; code < 256; ++code) {
+    for (int code : order) {
         const auto press = readAudio(folder / (hex2(code) + "-0.wav"));
         if (!press) {
             continue;
@@ -196,7 +205,7 @@ SpringPack makeSpringPack(const std::filesystem::path& folder) {
         pack.notes += name + " <- " + hex2(code) + "-1.wav\n";
     }
     for (int code : duplicates) {
-        pack.notes += hex2(code) + "-0.wav: left out, the same recording as an earlier key\n";
+        pack.notes += hex2(code) + "-0.wav: left out, the same recording as another key\n";
     }
     return pack;
 }

@@ -10,7 +10,6 @@ namespace tessul {
 namespace {
 
 constexpr int connectLimitMs = 2000;
-constexpr int opLimitMs = 1000;
 constexpr std::size_t frameBytes = 2 * sizeof(float);
 
 } // namespace
