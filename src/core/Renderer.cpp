@@ -139,6 +139,18 @@ std::vector<float> render(const RenderJob& job, Velocity velocity, std::int64_t 
         std::int64_t start;
         std::vector<float> take;
     };
+    const double v = std::isfinite(job.variation) ? job.variation : 0.0;
+    const double pitchJitter = 2 * v * r1;
+    double levelJitter = 2 * v * r2;
+    const double clickJitter = 2 * v * r3;
+    const double airJitter = 2 * v * r4;
+
+    // A layer's take is shifted again with the whole stroke: the two together stay
+    // within the bound, so that no take grows past 16 times its sample.
+    const double strokeShift = std::clamp(chain.pitch + pitchJitter, -maxPitchShift, maxPitchShift);
+    const double layerLow = -maxPitchShift - strokeShift;
+    const double layerHigh = maxPitchShift - strokeShift;
+
     std::vector<Placed> placed;
     for (const LayerSpec* layer : layers) {
         if (layer->samples.empty()) {
@@ -150,7 +162,8 @@ std::vector<float> render(const RenderJob& job, Velocity velocity, std::int64_t 
         if (!sample) {
             continue;
         }
-        std::vector<float> take = DSP::resample(*sample, bounded(layer->pitch, maxPitchShift));
+        const double pitch = std::isfinite(layer->pitch) ? layer->pitch : 0.0;
+        std::vector<float> take = DSP::resample(*sample, std::clamp(pitch, layerLow, layerHigh));
         auto gain = static_cast<float>(std::pow(10.0, layer->gainDb / 20));
         if (layer->invert) {
             gain = -gain;
@@ -166,12 +179,6 @@ std::vector<float> render(const RenderJob& job, Velocity velocity, std::int64_t 
     if (placed.empty()) {
         return {};
     }
-
-    const double v = std::isfinite(job.variation) ? job.variation : 0.0;
-    const double pitchJitter = 2 * v * r1;
-    double levelJitter = 2 * v * r2;
-    const double clickJitter = 2 * v * r3;
-    const double airJitter = 2 * v * r4;
 
     // Layers placed beyond the longest stroke cannot be heard; they are left out.
     std::int64_t base = placed.front().start;
@@ -215,7 +222,7 @@ std::vector<float> render(const RenderJob& job, Velocity velocity, std::int64_t 
     DSP::body(mix, chain.bodyModes, chain.bodyMix);
     DSP::damping(mix, chain.damping, chain.dampingStartMs);
     DSP::drive(mix, chain.drive);
-    mix = DSP::resample(mix, std::clamp(chain.pitch + pitchJitter, -maxPitchShift, maxPitchShift));
+    mix = DSP::resample(mix, strokeShift);
 
     // The attack sits 1 ms after the start.
     const std::int64_t front = std::clamp<std::int64_t>(DSP::onset(mix) - 48, 0, std::ssize(mix));

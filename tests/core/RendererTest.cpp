@@ -264,6 +264,26 @@ TEST_F(RendererTest, BoardValuesThatWouldSizeHugeBuffersAreBounded) {
     }
 }
 
+TEST_F(RendererTest, ALayerAndItsStrokeTogetherShiftAtMostTheBound) {
+    // The stroke's own -40 leaves a layer -8 at most; +40 leaves it 88 upward.
+    struct Case {
+        double chainPitch, layerPitch, sameAsLayerPitch;
+    };
+    for (const Case& c : {Case{-40, -300, -8}, Case{-40, -20, -8}, Case{-40, 30, 30},
+                          Case{40, 300, 8}, Case{0, -300, -48}, Case{-300, -10, 0}}) {
+        ChainParams chain;
+        chain.pitch = c.chainPitch;
+        LayerSpec hostile(LayerPart::bottomOut, {"a"}, 0, 0, c.layerPitch);
+        LayerSpec plain(LayerPart::bottomOut, {"a"}, 0, 0, c.sameAsLayerPitch);
+        const auto got =
+            Renderer::render(jobOf(soundOf({hostile}, chain), 0), Velocity::medium, 0, library, 1);
+        const auto want =
+            Renderer::render(jobOf(soundOf({plain}, chain), 0), Velocity::medium, 0, library, 1);
+        ASSERT_FALSE(got.empty());
+        EXPECT_EQ(got, want) << c.chainPitch << " " << c.layerPitch;
+    }
+}
+
 struct HostileCase {
     const char* what;
     void (*apply)(RenderJob&);
