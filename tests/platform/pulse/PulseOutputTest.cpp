@@ -27,7 +27,7 @@ TEST_F(SharedPulse, ARenderedBurstIsHeardOnTheSinkMonitorInFixedChunks) {
 
     const std::uint64_t asked = HostClock::nowNanos();
     renderer.burst();
-    EXPECT_TRUE(eventually([&] { return monitor.firstAbove(0.25f, asked).has_value(); }));
+    EXPECT_TRUE(monitor.heardAfter(asked)) << monitor.around(asked);
     EXPECT_LE(renderer.largest(), AudioOutput::chunkFrames);
 
     const auto granted = output.buffer();
@@ -103,7 +103,7 @@ TEST_F(PulseOutputRecovery, ALostServerIsReportedAndTheNextStartRebuildsTheStrea
     ASSERT_TRUE(monitor.recording());
     const std::uint64_t asked = HostClock::nowNanos();
     renderer.burst();
-    EXPECT_TRUE(eventually([&] { return monitor.firstAbove(0.25f, asked).has_value(); }));
+    EXPECT_TRUE(monitor.heardAfter(asked)) << monitor.around(asked);
 }
 
 } // namespace

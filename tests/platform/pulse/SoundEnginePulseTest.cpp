@@ -13,7 +13,6 @@
 namespace tessul {
 namespace {
 
-using test::eventually;
 using test::MonitorRecorder;
 using test::PulseDaemon;
 using test::SharedPulse;
@@ -22,10 +21,6 @@ std::unique_ptr<VoiceBank> clickBank() {
     auto bank = std::make_unique<VoiceBank>();
     bank->add("click", {std::vector<float>(480, 0.5f)});
     return bank;
-}
-
-bool heardAfter(const MonitorRecorder& monitor, std::uint64_t since) {
-    return eventually([&] { return monitor.firstAbove(0.25f, since).has_value(); });
 }
 
 // Plays one click from the engine's current bank, stamped as a key event.
@@ -46,7 +41,7 @@ TEST_F(SharedPulse, AVoiceIsHeardOnTheSinkAndItsLatencyIsCounted) {
 
     ASSERT_TRUE(engine.ensureRunning());
     const std::uint64_t at = click(engine);
-    EXPECT_TRUE(heardAfter(monitor, at));
+    EXPECT_TRUE(monitor.heardAfter(at)) << monitor.around(at);
     EXPECT_EQ(Latency::count(), 1);
     EXPECT_GT(Latency::lastMillis(), 0.0);
     EXPECT_TRUE(OutputDevice::latencyMillis(devices, engine.output().buffer()));
@@ -100,7 +95,8 @@ TEST_F(SoundEngineRecovery, TheEnginePlaysAgainAfterTheServerRestarts) {
     ASSERT_TRUE(engine_->ensureRunning());
     MonitorRecorder monitor("out.monitor");
     ASSERT_TRUE(monitor.recording());
-    EXPECT_TRUE(heardAfter(monitor, click(*engine_)));
+    const std::uint64_t at = click(*engine_);
+    EXPECT_TRUE(monitor.heardAfter(at)) << monitor.around(at);
 }
 
 TEST_F(SoundEngineRecovery, VoicesQueuedBeforeTheRebuildNeverReadTheFreedBank) {
@@ -118,7 +114,8 @@ TEST_F(SoundEngineRecovery, VoicesQueuedBeforeTheRebuildNeverReadTheFreedBank) {
     MonitorRecorder monitor("out.monitor");
     ASSERT_TRUE(monitor.recording());
     EXPECT_EQ(engine_->core().keysStarted(), 0) << "a queued voice played on the new stream";
-    EXPECT_TRUE(heardAfter(monitor, click(*engine_)));
+    const std::uint64_t at = click(*engine_);
+    EXPECT_TRUE(monitor.heardAfter(at)) << monitor.around(at);
     EXPECT_EQ(engine_->core().keysStarted(), 1);
 }
 
@@ -129,7 +126,8 @@ TEST_F(SoundEngineRecovery, TheEnginePlaysAgainWhenItsDeviceComesBack) {
     ASSERT_TRUE(engine_->ensureRunning());
     MonitorRecorder monitor("out.monitor");
     ASSERT_TRUE(monitor.recording());
-    EXPECT_TRUE(heardAfter(monitor, click(*engine_)));
+    const std::uint64_t at = click(*engine_);
+    EXPECT_TRUE(monitor.heardAfter(at)) << monitor.around(at);
 }
 
 } // namespace

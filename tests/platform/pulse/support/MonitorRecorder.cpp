@@ -144,6 +144,29 @@ float MonitorRecorder::peakSince(std::uint64_t since) const {
     return peak;
 }
 
+bool MonitorRecorder::heardAfter(std::uint64_t since) const {
+    constexpr std::uint64_t slack = 20'000'000;
+    const std::uint64_t from = since > slack ? since - slack : 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!firstAbove(0.25f, from)) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+std::string MonitorRecorder::around(std::uint64_t since) const {
+    constexpr std::uint64_t second = 1'000'000'000;
+    const std::uint64_t newestFrame = newest();
+    return "recorded up to " +
+           std::to_string((static_cast<double>(newestFrame) - static_cast<double>(since)) / 1e6) +
+           " ms after the moment; loudest frame from 1 s before it: " +
+           std::to_string(peakSince(since > second ? since - second : 0)) + "; record latency " +
+           std::to_string(latencyMicros_.load()) + " us";
+}
+
 std::uint64_t MonitorRecorder::newest() const {
     std::lock_guard guard(mutex_);
     if (chunks_.empty()) {

@@ -28,6 +28,13 @@ public:
     std::optional<std::uint64_t> firstAbove(float threshold, std::uint64_t since) const;
     // The loudest frame at or after `since`.
     float peakSince(std::uint64_t since) const;
+    // Waits (10 s at most) for a frame above half of a 0.5 burst, heard at `since`
+    // or later. The frames' times come from the record stream's latency, an estimate
+    // that a loaded machine can put some milliseconds early, so frames up to 20 ms
+    // before `since` count too.
+    bool heardAfter(std::uint64_t since) const;
+    // What the recording holds around `since`, for a failure message.
+    std::string around(std::uint64_t since) const;
     // The host time of the newest frame recorded so far (0 before the first).
     std::uint64_t newest() const;
 
