@@ -27,12 +27,6 @@ SoundSpec makeSound(std::string id, std::string name, std::string color,
     return sound;
 }
 
-std::size_t rank(const std::string& id) {
-    const auto& ids = order();
-    auto it = std::find(ids.begin(), ids.end(), id);
-    return it == ids.end() ? 99 : static_cast<std::size_t>(it - ids.begin());
-}
-
 } // namespace
 
 const std::map<std::string, Recipe>& recipes() {
@@ -74,6 +68,11 @@ const std::vector<std::string>& order() {
     static const std::vector<std::string> ids = {"deep",  "soft",   "plastic",
                                                  "metal", "clicky", "spring"};
     return ids;
+}
+
+std::size_t rank(std::string_view id) {
+    const auto& ids = order();
+    return static_cast<std::size_t>(std::find(ids.begin(), ids.end(), id) - ids.begin());
 }
 
 std::vector<Board> make(const std::vector<PackDescription>& packs) {

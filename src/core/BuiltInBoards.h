@@ -8,6 +8,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tessul::BuiltInBoards {
@@ -27,6 +28,10 @@ const std::map<std::string, Recipe>& recipes();
 
 // The display order of the factory boards.
 const std::vector<std::string>& order();
+
+// The place of an id in that order; order().size() for an id not in it. Sound packs
+// are listed in the same order.
+std::size_t rank(std::string_view id);
 
 // What a board needs of a pack: its id, its credit line and the library names of its
 // recordings by class (a class may be missing).

@@ -1,5 +1,7 @@
 #include "core/SoundPack.h"
 
+#include "core/BuiltInBoards.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -12,14 +14,6 @@ namespace tessul {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::array<std::string_view, 6> kPackOrder = {"deep",  "soft",   "plastic",
-                                                        "metal", "clicky", "spring"};
-
-std::size_t rank(const std::string& id) {
-    auto it = std::find(kPackOrder.begin(), kPackOrder.end(), id);
-    return static_cast<std::size_t>(it - kPackOrder.begin());
-}
 
 // The first non-empty piece between hyphens.
 std::string_view classWord(std::string_view name) {
@@ -170,8 +164,8 @@ std::vector<SoundPack> SoundPack::all(const fs::path& folder) {
         }
     }
     std::stable_sort(packs.begin(), packs.end(), [](const SoundPack& a, const SoundPack& b) {
-        std::size_t ra = rank(a.id());
-        std::size_t rb = rank(b.id());
+        std::size_t ra = BuiltInBoards::rank(a.id());
+        std::size_t rb = BuiltInBoards::rank(b.id());
         if (ra != rb) {
             return ra < rb;
         }
