@@ -30,14 +30,6 @@ std::string encodeSamples(const std::vector<float>& samples) {
     return Base64::encode(bytes);
 }
 
-const json& member(const json& j, const char* key) {
-    auto it = j.find(key);
-    if (it == j.end() || it->is_null()) {
-        throw JsonError(std::string("missing key \"") + key + "\"");
-    }
-    return *it;
-}
-
 } // namespace
 
 std::string BoardFile::encode(const Board& board, const std::vector<std::string>& embedding,
@@ -65,14 +57,14 @@ BoardFile::Contents BoardFile::decode(std::string_view bytes) {
     if (!j.is_object()) {
         throw JsonError("a board file is not an object");
     }
-    const json& format = member(j, "format");
+    const json& format = BoardJson::member(j, "format");
     if (!format.is_string()) {
         throw JsonError("\"format\" is not a string");
     }
     BoardJson::readInteger(j, "version");
     Contents out;
-    out.board = BoardJson::read<Board>(member(j, "board"));
-    const json& samples = member(j, "samples");
+    out.board = BoardJson::read<Board>(BoardJson::member(j, "board"));
+    const json& samples = BoardJson::member(j, "samples");
     if (!samples.is_object()) {
         throw JsonError("\"samples\" is not an object");
     }

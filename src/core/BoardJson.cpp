@@ -55,17 +55,6 @@ const json& object(const json& j, const char* what) {
     return j;
 }
 
-const json& member(const json& j, const char* key) {
-    auto it = j.find(key);
-    if (it == j.end()) {
-        fail(std::string("missing key \"") + key + "\"");
-    }
-    if (it->is_null()) {
-        fail(std::string("\"") + key + "\" is null");
-    }
-    return *it;
-}
-
 // Null or missing: absent.
 const json* optionalMember(const json& j, const char* key) {
     auto it = j.find(key);
@@ -154,6 +143,17 @@ std::vector<std::string> readStrings(const json& j, const char* key) {
 }
 
 } // namespace
+
+const json& member(const json& j, const char* key) {
+    auto it = j.find(key);
+    if (it == j.end()) {
+        fail(std::string("missing key \"") + key + "\"");
+    }
+    if (it->is_null()) {
+        fail(std::string("\"") + key + "\" is null");
+    }
+    return *it;
+}
 
 std::int64_t readInteger(const json& j, const char* key) {
     const json& v = member(j, key);

@@ -67,6 +67,9 @@ Board decodeBoard(std::string_view text);
 std::string encodeStage(const StageSpec& stage);
 StageSpec decodeStage(std::string_view text);
 
+// The value under `key` of an object; throws JsonError when it is missing or null.
+const json& member(const json& object, const char* key);
+
 // The integer under `key` of an object: a JSON number with an integral value in the
 // 64-bit range (1 and 1.0 read, 1.5 fails). Throws JsonError.
 std::int64_t readInteger(const json& object, const char* key);
