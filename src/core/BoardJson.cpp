@@ -208,13 +208,9 @@ json write(const ChainParams& c) {
 }
 
 json write(const LayerSpec& l) {
-    json samples = json::array();
-    for (const auto& s : l.samples) {
-        samples.push_back(s);
-    }
     return {{"id", l.id.text()},
             {"part", name(l.part)},
-            {"samples", samples},
+            {"samples", l.samples},
             {"offsetMs", number(l.offsetMs)},
             {"gainDb", number(l.gainDb)},
             {"pitch", number(l.pitch)},
@@ -300,10 +296,6 @@ json write(const Board& b) {
     for (const auto& [key, assignment] : b.keys) {
         keys[key] = write(assignment);
     }
-    json credits = json::array();
-    for (const auto& c : b.credits) {
-        credits.push_back(c);
-    }
     return {{"schema", b.schema},
             {"id", b.id},
             {"name", b.name},
@@ -320,7 +312,7 @@ json write(const Board& b) {
             {"feel", write(b.feel)},
             {"releaseByDefault", b.releaseByDefault},
             {"builtIn", b.builtIn},
-            {"credits", credits}};
+            {"credits", b.credits}};
 }
 
 json write(const StageSpec& s) {
