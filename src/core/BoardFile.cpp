@@ -41,14 +41,10 @@ std::string BoardFile::encode(const Board& board, const std::vector<std::string>
             file.samples[name] = encodeSamples(*buffer);
         }
     }
-    json samples = json::object();
-    for (const auto& [name, text] : file.samples) {
-        samples[name] = text;
-    }
     json j = {{"format", file.format},
               {"version", file.version},
               {"board", BoardJson::write(file.board)},
-              {"samples", samples}};
+              {"samples", file.samples}};
     return BoardJson::dump(j, 2);
 }
 
