@@ -64,18 +64,18 @@ void ring(const Resonator (&rs)[4], const std::vector<float>& x,
     }
 }
 
-float peakOf(const std::vector<float>& buffer) noexcept {
+} // namespace
+
+std::int64_t samplesFromMs(double ms) noexcept {
+    return truncated(ms / 1000 * sampleRate);
+}
+
+float peakOf(std::span<const float> buffer) noexcept {
     float peak = 0;
     for (float x : buffer) {
         peak = std::max(peak, std::fabs(x));
     }
     return peak;
-}
-
-} // namespace
-
-std::int64_t samplesFromMs(double ms) noexcept {
-    return truncated(ms / 1000 * sampleRate);
 }
 
 Biquad::Biquad(Kind kind, double frequency, double q, double gainDb, double rate) {

@@ -10,6 +10,7 @@
 #include "core/Equalizer.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace tessul::DSP {
@@ -20,6 +21,9 @@ inline constexpr double sampleRate = 48000;
 // number counts as 0; counts beyond ±2^62 saturate, so the conversion is always
 // defined.
 std::int64_t samplesFromMs(double ms) noexcept;
+
+// The largest magnitude in the buffer; 0 for an empty one.
+float peakOf(std::span<const float> buffer) noexcept;
 
 // One second-order section in transposed direct form II. The defaults pass the
 // input through unchanged.

@@ -3,7 +3,6 @@
 #include "core/DSP.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace tessul::PartSamples {
 
@@ -19,10 +18,7 @@ std::vector<float> gate(const std::vector<float>& buffer, double ms) {
             y[n - 1 - j] *= static_cast<float>(j) / static_cast<float>(d);
         }
     }
-    float p = 0;
-    for (float x : y) {
-        p = std::max(p, std::fabs(x));
-    }
+    float p = DSP::peakOf(y);
     if (p == 0) {
         p = 1;
     }

@@ -11,14 +11,6 @@ namespace tessul::Slicer {
 
 namespace {
 
-float peakIn(const float* first, const float* last) {
-    float peak = 0;
-    for (const float* p = first; p != last; ++p) {
-        peak = std::max(peak, std::fabs(*p));
-    }
-    return peak;
-}
-
 // The rms of the quietest fifth of the samples (their squares formed in 32-bit
 // floats). Squares are never negative, so their bit patterns order like their values:
 // a histogram of the upper bits finds the bucket that holds the cut, and only that
@@ -126,7 +118,7 @@ std::vector<Stroke> strokes(const std::vector<float>& recording, double r) {
 
     const std::int64_t window = n(0.02);
     auto loudness = [&](std::int64_t k) {
-        return k < count ? peakIn(data + k, data + std::min(k + window, count)) : 0.0f;
+        return k < count ? DSP::peakOf({data + k, data + std::min(k + window, count)}) : 0.0f;
     };
 
     const std::int64_t pre = n(0.004);
@@ -167,7 +159,8 @@ std::vector<Stroke> strokes(const std::vector<float>& recording, double r) {
         for (std::int64_t f = o / frame; f < std::min(e / frame, frames); ++f) {
             loudest = std::max(loudest, rms[static_cast<std::size_t>(f)]);
         }
-        stroke.clean = static_cast<double>(e - o) / r >= 0.07 && peakIn(data + s, data + e) < 0.99f;
+        stroke.clean =
+            static_cast<double>(e - o) / r >= 0.07 && DSP::peakOf({data + s, data + e}) < 0.99f;
         stroke.snrDb = 20 * std::log10(loudest / noise);
         stroke.start = static_cast<double>(o) / r;
         out.push_back(std::move(stroke));
