@@ -86,15 +86,18 @@ std::vector<Stroke> strokes(const std::vector<float>& recording, double r) {
         db[k] = 20 * std::log10(rms[k]);
     }
 
-    // Threshold from the 20th percentile (the floor) and the peak.
-    std::vector<double> sorted = db;
-    // A frame that is not a number (a damaged file) sorts last, so the sort stays a
-    // strict ordering and such frames are never above the threshold.
-    std::sort(sorted.begin(), sorted.end(),
-              [](double a, double b) { return std::isnan(b) ? !std::isnan(a) : a < b; });
-    const double floor =
-        sorted[static_cast<std::size_t>(std::trunc(static_cast<double>(frames - 1) * 0.2))];
-    const double peak = sorted.back();
+    // Threshold from the 20th percentile (the floor) and the peak. Only those two
+    // places of the order are needed, not a whole sort.
+    std::vector<double> ranked = db;
+    // A frame that is not a number (a damaged file) orders last, so the order stays
+    // strict and such frames are never above the threshold.
+    auto before = [](double a, double b) { return std::isnan(b) ? !std::isnan(a) : a < b; };
+    const auto cut = ranked.begin() +
+                     static_cast<std::ptrdiff_t>(std::trunc(static_cast<double>(frames - 1) * 0.2));
+    std::nth_element(ranked.begin(), cut, ranked.end(), before);
+    const double floor = *cut;
+    // Nothing after the cut orders before it, so the last in order is found there.
+    const double peak = *std::max_element(cut, ranked.end(), before);
     const double threshold = std::max(floor + 18, peak - 38);
     const double rearm = threshold - 10;
     const double backTrack = floor + 6;
