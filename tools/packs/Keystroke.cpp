@@ -1,8 +1,11 @@
 #include "Keystroke.h"
 
+#include "Wav.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace tessul::packs {
 namespace {
@@ -316,16 +319,7 @@ std::vector<float> synthesise(const Keyboard& board, const KeyShape& shape, bool
         }
     }
     out.resize(std::min(out.size(), last + samplesOf(2)));
-    const size_t fade = std::min(samplesOf(5), out.size() / 3);
-    for (size_t j = 0; j < fade; ++j) {
-        out[out.size() - 1 - j] *= static_cast<double>(j) / static_cast<double>(fade);
-    }
-    const double g = std::pow(10.0, peakDb / 20.0) / peak;
-    std::vector<float> result(out.size());
-    for (size_t i = 0; i < out.size(); ++i) {
-        result[i] = static_cast<float>(out[i] * g);
-    }
-    return result;
+    return finished(std::move(out), samplesOf(5), peak, peakDb);
 }
 
 } // namespace tessul::packs

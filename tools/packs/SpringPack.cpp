@@ -12,6 +12,7 @@
 #include <numbers>
 #include <set>
 #include <stdexcept>
+#include <utility>
 
 namespace tessul::packs {
 namespace {
@@ -119,16 +120,7 @@ std::vector<float> prepare(const std::vector<float>& x) {
     for (size_t j = 0; j < ms && j < y.size(); ++j) {
         y[j] *= 0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(j) / ms);
     }
-    const size_t fade = std::min<size_t>(kRate / 100, y.size() / 3);
-    for (size_t j = 0; j < fade; ++j) {
-        y[y.size() - 1 - j] *= static_cast<double>(j) / static_cast<double>(fade);
-    }
-    const double g = std::pow(10.0, kPeakDb / 20.0) / peak;
-    std::vector<float> out(y.size());
-    for (size_t i = 0; i < y.size(); ++i) {
-        out[i] = static_cast<float>(y[i] * g);
-    }
-    return out;
+    return finished(std::move(y), kRate / 100, peak, kPeakDb);
 }
 
 } // namespace

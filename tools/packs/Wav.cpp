@@ -36,6 +36,19 @@ std::optional<Audio> readAudio(const std::filesystem::path& file) {
     return audio;
 }
 
+std::vector<float> finished(std::vector<double> y, size_t fadeSamples, double peak, double peakDb) {
+    const size_t fade = std::min(fadeSamples, y.size() / 3);
+    for (size_t j = 0; j < fade; ++j) {
+        y[y.size() - 1 - j] *= static_cast<double>(j) / static_cast<double>(fade);
+    }
+    const double g = std::pow(10.0, peakDb / 20.0) / peak;
+    std::vector<float> out(y.size());
+    for (size_t i = 0; i < y.size(); ++i) {
+        out[i] = static_cast<float>(y[i] * g);
+    }
+    return out;
+}
+
 bool writeWav16(const std::filesystem::path& file, const std::vector<float>& samples, int rate) {
     // Quantise here rather than in libsndfile, so that rounding and clipping are ours
     // and every build writes the same bytes.
