@@ -166,22 +166,18 @@ void tone(std::vector<float>& buffer, const Equalizer& eq, double highPassHz, do
         {Band::click, Biquad::Kind::peak, 3500, 1.1},
         {Band::air, Biquad::Kind::highShelf, 9000, 0.707},
     };
-    std::vector<Biquad> stages;
     if (highPassHz > 15) {
-        stages.emplace_back(Biquad::Kind::highPass, highPassHz, 0.707, 0, sampleRate);
+        Biquad(Biquad::Kind::highPass, highPassHz, 0.707, 0, sampleRate).run(buffer);
     }
     for (const BandFilter& b : bands) {
         auto it = eq.gains.find(b.band);
         if (it != eq.gains.end() && it->second != 0) {
-            stages.emplace_back(b.kind, b.frequency, b.q, static_cast<double>(it->second),
-                                sampleRate);
+            Biquad(b.kind, b.frequency, b.q, static_cast<double>(it->second), sampleRate)
+                .run(buffer);
         }
     }
     if (lowPassHz < 19000) {
-        stages.emplace_back(Biquad::Kind::lowPass, lowPassHz, 0.707, 0, sampleRate);
-    }
-    for (Biquad& stage : stages) {
-        stage.run(buffer);
+        Biquad(Biquad::Kind::lowPass, lowPassHz, 0.707, 0, sampleRate).run(buffer);
     }
 }
 
