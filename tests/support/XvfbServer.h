@@ -2,6 +2,8 @@
 // (-displayfd), so parallel runs never collide, stopped when the object goes.
 #pragma once
 
+#include "Programs.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -16,30 +18,6 @@
 extern char** environ;
 
 namespace tessul::test {
-
-// Whether `program` is on $PATH.
-inline bool onPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::string rest = path ? path : "/usr/bin:/bin";
-    while (!rest.empty()) {
-        const auto colon = rest.find(':');
-        const std::string dir = rest.substr(0, colon);
-        if (!dir.empty() && access((dir + "/" + program).c_str(), X_OK) == 0) {
-            return true;
-        }
-        if (colon == std::string::npos) {
-            break;
-        }
-        rest.erase(0, colon + 1);
-    }
-    return false;
-}
-
-// Missing servers fail under CI=true and are skipped elsewhere.
-inline bool requireServers() {
-    const char* ci = std::getenv("CI");
-    return ci && std::string(ci) == "true";
-}
 
 class XvfbServer {
 public:

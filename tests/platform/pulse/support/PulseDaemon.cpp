@@ -1,5 +1,7 @@
 #include "PulseDaemon.h"
 
+#include "support/Programs.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -30,23 +32,11 @@ PulseDaemon::~PulseDaemon() {
 }
 
 std::optional<fs::path> PulseDaemon::binary() {
-    const char* path = std::getenv("PATH");
-    std::string rest = path != nullptr ? path : "/usr/bin:/bin";
-    std::size_t from = 0;
-    while (from <= rest.size()) {
-        const std::size_t to = std::min(rest.find(':', from), rest.size());
-        const fs::path candidate = fs::path(rest.substr(from, to - from)) / "pulseaudio";
-        if (access(candidate.c_str(), X_OK) == 0) {
-            return candidate;
-        }
-        from = to + 1;
-    }
-    return std::nullopt;
+    return findOnPath("pulseaudio");
 }
 
 bool PulseDaemon::required() {
-    const char* ci = std::getenv("CI");
-    return ci != nullptr && std::string(ci) == "true";
+    return requireServers();
 }
 
 std::string PulseDaemon::server() const {
