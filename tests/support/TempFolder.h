@@ -3,6 +3,8 @@
 // reads or writes the real home folder.
 #pragma once
 
+#include "ScopedEnv.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -56,20 +58,7 @@ inline std::string contents(const std::filesystem::path& file) {
 // Sets XDG_DATA_HOME, HOME and TESSUL_PACKS under a temporary folder for its lifetime.
 class TempHome {
 public:
-    TempHome() {
-        keep("XDG_DATA_HOME", folder_.path() / "data");
-        keep("HOME", folder_.path() / "home");
-        keep("TESSUL_PACKS", folder_.path() / "packs");
-    }
-    ~TempHome() {
-        for (const auto& [name, value] : saved_) {
-            if (value) {
-                setenv(name.c_str(), value->c_str(), 1);
-            } else {
-                unsetenv(name.c_str());
-            }
-        }
-    }
+    TempHome() = default;
     TempHome(const TempHome&) = delete;
     TempHome& operator=(const TempHome&) = delete;
 
@@ -77,15 +66,17 @@ public:
     std::filesystem::path packs() const { return folder_.path() / "packs"; }
 
 private:
-    void keep(const std::string& name, const std::filesystem::path& value) {
-        const char* old = std::getenv(name.c_str());
-        saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
-        std::filesystem::create_directories(value);
-        setenv(name.c_str(), value.c_str(), 1);
+    // The folder `name` of this home, created.
+    std::string made(const char* name) const {
+        const std::filesystem::path path = folder_.path() / name;
+        std::filesystem::create_directories(path);
+        return path.string();
     }
 
     TempFolder folder_;
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+    ScopedEnv dataHome_{"XDG_DATA_HOME", made("data").c_str()};
+    ScopedEnv home_{"HOME", made("home").c_str()};
+    ScopedEnv packs_{"TESSUL_PACKS", made("packs").c_str()};
 };
 
 } // namespace tessul::test
