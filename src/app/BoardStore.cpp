@@ -3,6 +3,7 @@
 #include "app/AppFolders.h"
 #include "app/AtomicFile.h"
 #include "app/FileNames.h"
+#include "app/SampleLibrary.h"
 #include "core/BoardJson.h"
 #include "core/BuiltInBoards.h"
 #include "core/UUID.h"
@@ -33,7 +34,6 @@ std::optional<std::string> encode(const Board& board) {
     }
 }
 
-// The factory boards name their recordings as the sample library does.
 std::vector<BuiltInBoards::PackDescription> describe(const std::vector<SoundPack>& packs) {
     std::vector<BuiltInBoards::PackDescription> out;
     for (const SoundPack& pack : packs) {
@@ -41,7 +41,7 @@ std::vector<BuiltInBoards::PackDescription> describe(const std::vector<SoundPack
         for (const auto& [keyClass, files] : pack.files) {
             auto& names = d.files[keyClass];
             for (const auto& file : files) {
-                names.push_back(pack.id() + "/" + file.stem().string());
+                names.push_back(SampleLibrary::recordingId(pack.id(), file));
             }
         }
         out.push_back(std::move(d));

@@ -48,7 +48,7 @@ SampleLibrary::SampleLibrary(const std::vector<PackRecordings>& packs)
     for (const PackRecordings& pack : packs) {
         for (const auto& [keyClass, files] : pack.files) {
             for (const std::filesystem::path& file : files) {
-                const std::string id = pack.id + "/" + file.stem().string();
+                const std::string id = recordingId(pack.id, file);
                 if (store_.contains(id)) {
                     continue;
                 }
@@ -202,6 +202,11 @@ void SampleLibrary::writeIndex() const {
     } catch (const nlohmann::json::exception&) {
         // Text that is not UTF-8 cannot be written as JSON; the index keeps its last form.
     }
+}
+
+std::string SampleLibrary::recordingId(const std::string& packId,
+                                       const std::filesystem::path& file) {
+    return packId + "/" + file.stem().string();
 }
 
 std::optional<std::vector<float>> SampleLibrary::loadAudio(const std::filesystem::path& file) {

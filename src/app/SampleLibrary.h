@@ -57,6 +57,10 @@ public:
     SampleInfo addUser(std::vector<float> samples, const std::string& name, LayerPart part,
                        const std::optional<std::string>& id = std::nullopt);
 
+    // The id of a pack's recording, "<pack id>/<file stem>"; the factory boards name
+    // their recordings by it too.
+    static std::string recordingId(const std::string& packId, const std::filesystem::path& file);
+
     // Any audio file as mono 48 kHz; absent on every failure.
     static std::optional<std::vector<float>> loadAudio(const std::filesystem::path& file);
     // A 16-bit mono 48 kHz WAV file, replaced atomically; failures are dropped.
