@@ -1,5 +1,7 @@
 #include "platform/x11/X11HotKeySource.h"
 
+#include "platform/x11/X11Display.h"
+
 #include <QSocketNotifier>
 
 #include <X11/XKBlib.h>
@@ -74,7 +76,7 @@ X11HotKeySource::~X11HotKeySource() = default;
 bool X11HotKeySource::registerChord(const HotKeyChord& chord, std::function<void()> onPress) {
     connection_.reset();
     auto connection = std::make_unique<Connection>();
-    connection->display = XOpenDisplay(display_.empty() ? nullptr : display_.c_str());
+    connection->display = X11Display::open(display_);
     if (!connection->display) {
         return false;
     }
@@ -119,10 +121,7 @@ bool X11HotKeySource::registerChord(const HotKeyChord& chord, std::function<void
     Bool detectable = False;
     XkbSetDetectableAutoRepeat(display, True, &detectable);
 
-    connection->notifier =
-        std::make_unique<QSocketNotifier>(ConnectionNumber(display), QSocketNotifier::Read);
-    QObject::connect(connection->notifier.get(), &QSocketNotifier::activated,
-                     connection->notifier.get(), [this] { drain(); });
+    connection->notifier = X11Display::watch(display, [this] { drain(); });
     onPress_ = std::move(onPress);
     connection_ = std::move(connection);
     drain();
