@@ -111,12 +111,9 @@ Board BoardStore::copy(const Board& board, const std::optional<std::string>& nam
 }
 
 std::string BoardStore::fileForNew(const std::string& id) const {
-    const std::string plain = FileNames::plain(id, ".json");
-    if (!FileNames::plainUsable(id) ||
-        std::find(files_.begin(), files_.end(), plain) != files_.end()) {
-        return FileNames::hashed(id, ".json");
-    }
-    return plain;
+    return FileNames::forNew(id, ".json", [this](const std::string& name) {
+        return std::find(files_.begin(), files_.end(), name) != files_.end();
+    });
 }
 
 void BoardStore::save(const Board& board) {

@@ -55,4 +55,15 @@ bool plainUsable(std::string_view id) {
     return !id.empty() && id.size() <= maxStem;
 }
 
+std::string forNew(std::string_view id, std::string_view extension,
+                   const std::function<bool(const std::string&)>& taken) {
+    if (plainUsable(id)) {
+        std::string name = plain(id, extension);
+        if (!taken(name)) {
+            return name;
+        }
+    }
+    return hashed(id, extension);
+}
+
 } // namespace tessul::FileNames

@@ -4,6 +4,7 @@
 // a name with a suffix hashed from the id instead; the id itself never changes.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -19,5 +20,10 @@ std::string hashed(std::string_view id, std::string_view extension);
 // Whether the plain name can be used at all: its stem is neither empty nor longer
 // than 200 bytes.
 bool plainUsable(std::string_view id);
+
+// The name of a new file for `id`: the plain one, unless the id cannot have it or
+// `taken` says another file has it already; then the hashed one.
+std::string forNew(std::string_view id, std::string_view extension,
+                   const std::function<bool(const std::string&)>& taken);
 
 } // namespace tessul::FileNames

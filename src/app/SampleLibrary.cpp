@@ -7,6 +7,7 @@
 #include "core/PartSamples.h"
 #include "core/UUID.h"
 
+#include <algorithm>
 #include <system_error>
 
 namespace tessul {
@@ -152,16 +153,10 @@ std::string SampleLibrary::fileForNewUser(const std::string& id) const {
     if (const auto own = userFiles_.find(id); own != userFiles_.end()) {
         return own->second;
     }
-    if (!FileNames::plainUsable(id)) {
-        return FileNames::hashed(id, ".wav");
-    }
-    const std::string plain = FileNames::plain(id, ".wav");
-    for (const auto& [other, file] : userFiles_) {
-        if (file == plain) {
-            return FileNames::hashed(id, ".wav");
-        }
-    }
-    return plain;
+    return FileNames::forNew(id, ".wav", [this](const std::string& name) {
+        return std::any_of(userFiles_.begin(), userFiles_.end(),
+                           [&](const auto& entry) { return entry.second == name; });
+    });
 }
 
 SampleInfo SampleLibrary::addUser(std::vector<float> samples, const std::string& name,
