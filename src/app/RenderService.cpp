@@ -124,14 +124,12 @@ std::vector<RenderService::Job> RenderService::jobs(const Board& board) {
 
 std::unique_ptr<VoiceBank> RenderService::build(const Board& board, const SampleSource& library) {
     const std::vector<Job> all = jobs(board);
+    // Each task writes only its own slot, and the joins publish them all.
     std::vector<Result> results(all.size());
-    std::mutex resultsLock;
     std::atomic<std::size_t> next{0};
     const auto worker = [&] {
         for (std::size_t i = next++; i < all.size(); i = next++) {
-            Result result = renderJob(all[i], library);
-            std::lock_guard lock(resultsLock);
-            results[i] = std::move(result);
+            results[i] = renderJob(all[i], library);
         }
     };
     const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
