@@ -3,6 +3,7 @@
 #include "platform/evdev/EvdevHotKeySource.h"
 
 #include "support/QtApp.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,13 +23,11 @@ class InputFolder : public ::testing::Test {
 protected:
     void SetUp() override {
         test::ensureQtApp();
-        char pattern[] = "/tmp/tessul-input-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
+        ASSERT_FALSE(temp_.path().empty());
     }
-    void TearDown() override { fs::remove_all(folder_); }
 
-    fs::path folder_;
+    test::TempFolder temp_;
+    const fs::path& folder_ = temp_.path();
 };
 
 TEST_F(InputFolder, withNoDevicesTheSourceIsUnavailableAndDoesNotStart) {
