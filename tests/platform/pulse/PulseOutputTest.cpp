@@ -12,7 +12,6 @@ namespace {
 using test::BurstRenderer;
 using test::eventually;
 using test::MonitorRecorder;
-using test::PulseDaemon;
 using test::SharedPulse;
 
 TEST_F(SharedPulse, ARenderedBurstIsHeardOnTheSinkMonitorInFixedChunks) {
@@ -58,27 +57,7 @@ TEST_F(SharedPulse, APausedStreamPullsNothingUntilItStartsAgain) {
 }
 
 // A daemon of its own, since this test kills it.
-class PulseOutputRecovery : public ::testing::Test {
-protected:
-    void SetUp() override {
-        TESSUL_REQUIRE_PULSE();
-        char dir[] = "/tmp/tessul-pulse-XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        daemon_ = std::make_unique<PulseDaemon>(dir);
-        daemon_->useInThisProcess();
-        ASSERT_TRUE(daemon_->start({sink}));
-    }
-    void TearDown() override {
-        if (daemon_) {
-            daemon_->stop();
-            std::error_code ignored;
-            std::filesystem::remove_all(daemon_->dir(), ignored);
-        }
-    }
-
-    static constexpr const char* sink = "sink_name=out rate=48000 format=float32le channels=2";
-    std::unique_ptr<PulseDaemon> daemon_;
-};
+class PulseOutputRecovery : public test::OwnPulse {};
 
 TEST_F(PulseOutputRecovery, ALostServerIsReportedAndTheNextStartRebuildsTheStream) {
     BurstRenderer renderer;

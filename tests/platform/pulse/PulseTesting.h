@@ -1,6 +1,7 @@
 // Shared pieces of the real-server tests: the fixture that points libpulse at the
 // private daemon (skipping only when pulseaudio is not installed, never under
-// CI=true), waiting for a condition, and a renderer that plays a burst on request.
+// CI=true), the fixture of a daemon of the test's own, waiting for a condition, and
+// a renderer that plays a burst on request.
 #pragma once
 
 #include "PulseDaemon.h"
@@ -11,7 +12,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <thread>
 
 namespace tessul::test {
@@ -54,6 +58,30 @@ protected:
     }
 
     PulseDaemon daemon_{PulseDaemon::fixtureDir()};
+};
+
+// Tests with a daemon of their own, for those that kill it: one null sink "out", in a
+// fresh folder under /tmp that goes with the daemon afterwards.
+class OwnPulse : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TESSUL_REQUIRE_PULSE();
+        char dir[] = "/tmp/tessul-pulse-XXXXXX";
+        ASSERT_NE(mkdtemp(dir), nullptr);
+        daemon_ = std::make_unique<PulseDaemon>(dir);
+        daemon_->useInThisProcess();
+        ASSERT_TRUE(daemon_->start({sink}));
+    }
+    void TearDown() override {
+        if (daemon_) {
+            daemon_->stop();
+            std::error_code ignored;
+            std::filesystem::remove_all(daemon_->dir(), ignored);
+        }
+    }
+
+    static constexpr const char* sink = "sink_name=out rate=48000 format=float32le channels=2";
+    std::unique_ptr<PulseDaemon> daemon_;
 };
 
 // Plays a burst of `level` for `frames` frames each time it is asked; counts what

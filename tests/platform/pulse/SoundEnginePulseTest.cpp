@@ -14,7 +14,6 @@ namespace tessul {
 namespace {
 
 using test::MonitorRecorder;
-using test::PulseDaemon;
 using test::SharedPulse;
 
 std::unique_ptr<VoiceBank> clickBank() {
@@ -49,16 +48,14 @@ TEST_F(SharedPulse, AVoiceIsHeardOnTheSinkAndItsLatencyIsCounted) {
 }
 
 // A daemon of its own, since these tests kill it.
-class SoundEngineRecovery : public ::testing::Test {
+class SoundEngineRecovery : public test::OwnPulse {
 protected:
     void SetUp() override {
-        TESSUL_REQUIRE_PULSE();
+        OwnPulse::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
         test::ensureQtApp();
-        char dir[] = "/tmp/tessul-pulse-XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        daemon_ = std::make_unique<PulseDaemon>(dir);
-        daemon_->useInThisProcess();
-        ASSERT_TRUE(daemon_->start({sink}));
         devices_ = std::make_unique<PulseDevices>();
         engine_ = std::make_unique<SoundEngine>(std::make_unique<PulseOutput>(), *devices_);
         engine_->setBank(clickBank());
@@ -67,11 +64,7 @@ protected:
     void TearDown() override {
         engine_.reset();
         devices_.reset();
-        if (daemon_) {
-            daemon_->stop();
-            std::error_code ignored;
-            std::filesystem::remove_all(daemon_->dir(), ignored);
-        }
+        OwnPulse::TearDown();
     }
 
     // Kills the server and waits until the engine has seen it go.
@@ -82,8 +75,6 @@ protected:
         EXPECT_FALSE(engine_->isRunning()) << "no server to restart on";
     }
 
-    static constexpr const char* sink = "sink_name=out rate=48000 format=float32le channels=2";
-    std::unique_ptr<PulseDaemon> daemon_;
     std::unique_ptr<PulseDevices> devices_;
     std::unique_ptr<SoundEngine> engine_;
 };
