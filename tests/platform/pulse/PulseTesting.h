@@ -4,6 +4,7 @@
 // a renderer that plays a burst on request.
 #pragma once
 
+#include "Eventually.h"
 #include "PulseDaemon.h"
 #include "app/platform/AudioOutput.h"
 
@@ -19,19 +20,6 @@
 #include <thread>
 
 namespace tessul::test {
-
-// The limit is generous because it only matters when the test fails: a loaded
-// machine can hold back the private daemon's null sink for seconds.
-inline bool eventually(const std::function<bool()>& done, int limitMs = 10000) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
 
 // Skips (or fails under CI=true) the calling test when the tools are missing.
 #define TESSUL_REQUIRE_PULSE()                                                                     \

@@ -1,11 +1,11 @@
 #include "MonitorRecorder.h"
 
+#include "Eventually.h"
+
 #include "app/platform/HostClock.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <thread>
 
 namespace tessul::test {
 
@@ -47,11 +47,8 @@ MonitorRecorder::MonitorRecorder(const std::string& source) {
     pa_threaded_mainloop_unlock(loop_);
     // A null sink that had no low-latency client renders far ahead; until that has
     // drained, its frames reach the monitor long before they count as played.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(4);
-    while (ready_ && (newest() == 0 || latencyMicros_.load() > 20'000) &&
-           std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    eventually([this] { return !ready_ || (newest() != 0 && latencyMicros_.load() <= 20'000); },
+               4000);
 }
 
 MonitorRecorder::~MonitorRecorder() {
@@ -147,14 +144,7 @@ float MonitorRecorder::peakSince(std::uint64_t since) const {
 bool MonitorRecorder::heardAfter(std::uint64_t since) const {
     constexpr std::uint64_t slack = 20'000'000;
     const std::uint64_t from = since > slack ? since - slack : 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!firstAbove(0.25f, from)) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
+    return eventually([&] { return firstAbove(0.25f, from).has_value(); });
 }
 
 std::string MonitorRecorder::around(std::uint64_t since) const {
