@@ -217,8 +217,10 @@ void SamplerCore::start(const tessul_event& event) noexcept {
         return;
     }
 
+    // One pass finds the oldest full-level voice, their count and the first free slot.
     int active = 0;
     Voice* oldest = nullptr;
+    Voice* chosen = nullptr;
     for (int i = 0; i < slotCount; ++i) {
         Voice& v = voices_[i];
         if (v.active()) {
@@ -226,6 +228,8 @@ void SamplerCore::start(const tessul_event& event) noexcept {
             if (oldest == nullptr || v.order < oldest->order) {
                 oldest = &v;
             }
+        } else if (v.data == nullptr && chosen == nullptr) {
+            chosen = &v;
         }
     }
     if (active >= maxVoices) {
@@ -233,12 +237,6 @@ void SamplerCore::start(const tessul_event& event) noexcept {
     }
 
     // A free slot first; else the fading voice closest to its end, cut off at once.
-    Voice* chosen = nullptr;
-    for (int i = 0; i < slotCount && chosen == nullptr; ++i) {
-        if (voices_[i].data == nullptr) {
-            chosen = &voices_[i];
-        }
-    }
     if (chosen == nullptr) {
         for (int i = 0; i < slotCount; ++i) {
             Voice& v = voices_[i];
