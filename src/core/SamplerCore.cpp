@@ -249,8 +249,9 @@ void SamplerCore::start(const tessul_event& event) noexcept {
         return;
     }
 
-    ++counter_;
-    keysStarted_.store(keysStarted_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    // Only this thread writes the count, so a plain load and store suffice.
+    const std::int64_t started = keysStarted_.load(std::memory_order_relaxed) + 1;
+    keysStarted_.store(started, std::memory_order_relaxed);
     Voice& v = *chosen;
     v.data = event.data;
     v.length = event.length;
@@ -259,7 +260,7 @@ void SamplerCore::start(const tessul_event& event) noexcept {
     v.gainLeft = event.gainLeft;
     v.gainRight = event.gainRight;
     v.fadeLeft = -1;
-    v.order = counter_;
+    v.order = static_cast<std::uint64_t>(started);
     v.itd = static_cast<double>(event.itdFrames);
     v.farLowpass = event.farLowpass;
     v.farEar = event.farEar;

@@ -37,7 +37,7 @@ public:
         float gainLeft = 0;
         float gainRight = 0;
         std::int64_t fadeLeft = -1; // frames of fade still to play; -1 = not fading
-        std::uint64_t order = 0;    // start number; lower = older
+        std::uint64_t order = 0;    // keysStarted() as it started; lower = older
         double itd = 0;             // far-ear delay in frames
         float farLowpass = 0;
         std::int32_t farEar = 0;
@@ -115,7 +115,6 @@ private:
     std::int64_t fadeFrames_;
     std::unique_ptr<Voice[]> voices_;
     std::unique_ptr<tessul_ring, RingDeleter> ring_;
-    std::uint64_t counter_ = 0;
     std::unique_ptr<float[]> echo_;
     std::int64_t echoWrite_ = 0;
     float echoState1_ = 0;
