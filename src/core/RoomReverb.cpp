@@ -41,16 +41,20 @@ inline float flush(float x) noexcept {
 
 } // namespace
 
-RoomReverb::RoomReverb(double sampleRate) : sampleRate_(sampleRate) {
-    std::int64_t total = 0;
+template <typename F> void RoomReverb::eachLine(F&& f) {
     for (int c = 0; c < 2; ++c) {
-        for (int t : combTuning) {
-            total += lengthOf(t + c * stereoSpread, largestSize, sampleRate);
+        for (int i = 0; i < combs; ++i) {
+            f(channels_[c].comb[i], combTuning[i] + c * stereoSpread);
         }
-        for (int t : allpassTuning) {
-            total += lengthOf(t + c * stereoSpread, largestSize, sampleRate);
+        for (int i = 0; i < allpasses; ++i) {
+            f(channels_[c].allpass[i], allpassTuning[i] + c * stereoSpread);
         }
     }
+}
+
+RoomReverb::RoomReverb(double sampleRate) : sampleRate_(sampleRate) {
+    std::int64_t total = 0;
+    eachLine([&](Line&, int tuning) { total += lengthOf(tuning, largestSize, sampleRate_); });
     memory_ = std::make_unique<float[]>(static_cast<std::size_t>(total));
     memoryLength_ = total;
     apply(applied_);
@@ -59,19 +63,12 @@ RoomReverb::RoomReverb(double sampleRate) : sampleRate_(sampleRate) {
 void RoomReverb::apply(Preset preset) noexcept {
     const Room& room = rooms[static_cast<int>(preset)];
     std::fill_n(memory_.get(), memoryLength_, 0.0f);
+    // Each line keeps the place it has in the largest room, so that none overlaps.
     float* next = memory_.get();
-    for (int c = 0; c < 2; ++c) {
-        for (int i = 0; i < combs; ++i) {
-            channels_[c].comb[i] = Line{
-                next, lengthOf(combTuning[i] + c * stereoSpread, room.size, sampleRate_), 0, 0};
-            next += lengthOf(combTuning[i] + c * stereoSpread, largestSize, sampleRate_);
-        }
-        for (int i = 0; i < allpasses; ++i) {
-            channels_[c].allpass[i] = Line{
-                next, lengthOf(allpassTuning[i] + c * stereoSpread, room.size, sampleRate_), 0, 0};
-            next += lengthOf(allpassTuning[i] + c * stereoSpread, largestSize, sampleRate_);
-        }
-    }
+    eachLine([&](Line& line, int tuning) {
+        line = Line{next, lengthOf(tuning, room.size, sampleRate_), 0, 0};
+        next += lengthOf(tuning, largestSize, sampleRate_);
+    });
     feedback_ = room.feedback;
     damp_ = room.damp;
     applied_ = preset;

@@ -49,6 +49,9 @@ private:
         std::array<Line, allpasses> allpass;
     };
 
+    // Calls f(line, tuning) for every delay line in the order they sit in memory_:
+    // each channel's combs, then its all-passes.
+    template <typename F> void eachLine(F&& f);
     void apply(Preset preset) noexcept;
 
     double sampleRate_;
