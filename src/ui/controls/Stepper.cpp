@@ -1,0 +1,72 @@
+#include "ui/controls/Stepper.h"
+
+#include "ui/controls/ElidedLabel.h"
+#include "ui/theme/Symbols.h"
+
+#include <QHBoxLayout>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace tessul {
+
+std::optional<double> stepUp(double value, double step, double minimum, double maximum) {
+    (void)minimum;
+    const double next = std::min(value + step, maximum);
+    return next > value ? std::optional<double>(next) : std::nullopt;
+}
+
+std::optional<double> stepDown(double value, double step, double minimum, double maximum) {
+    (void)maximum;
+    const double next = std::max(value - step, minimum);
+    return next < value ? std::optional<double>(next) : std::nullopt;
+}
+
+Stepper::Stepper(double minimum, double maximum, double step, QWidget* parent)
+    : QWidget(parent), min_(minimum), max_(maximum), step_(step), value_(minimum),
+      label_(new ElidedLabel({}, this)), down_(new QToolButton(this)), up_(new QToolButton(this)) {
+    label_->setTextStyle(TextStyle::caption);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    row->addWidget(label_, 1);
+    for (QToolButton* b : {down_, up_}) {
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setAutoRepeat(true);
+        b->setAutoRaise(true);
+        b->setFixedSize(18, 18);
+        row->addWidget(b);
+    }
+    down_->setText(QStringLiteral("−"));
+    up_->setText(QStringLiteral("+"));
+    down_->setAccessibleName(QStringLiteral("Decrement"));
+    up_->setAccessibleName(QStringLiteral("Increment"));
+    connect(up_, &QToolButton::clicked, this, [this] {
+        if (const auto next = stepUp(value_, step_, min_, max_)) {
+            emit stepped(*next);
+        }
+    });
+    connect(down_, &QToolButton::clicked, this, [this] {
+        if (const auto next = stepDown(value_, step_, min_, max_)) {
+            emit stepped(*next);
+        }
+    });
+    enableButtons();
+}
+
+void Stepper::setValue(double value, const QString& text) {
+    value_ = value;
+    label_->setText(text);
+    enableButtons();
+}
+
+QString Stepper::text() const {
+    return label_->text();
+}
+
+void Stepper::enableButtons() {
+    up_->setEnabled(stepUp(value_, step_, min_, max_).has_value());
+    down_->setEnabled(stepDown(value_, step_, min_, max_).has_value());
+}
+
+} // namespace tessul

@@ -1,0 +1,35 @@
+#include "ui/controls/Swatch.h"
+
+#include "ui/controls/HexColor.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace tessul {
+
+Swatch::Swatch(std::string_view hex, double edge, QWidget* parent)
+    : QWidget(parent), color_(colorFromHex(hex)), edge_(edge) {
+    const int side = static_cast<int>(std::ceil(edge));
+    setFixedSize(side, side);
+}
+
+void Swatch::setHex(std::string_view hex) {
+    const QColor c = colorFromHex(hex);
+    if (c != color_) {
+        color_ = c;
+        update();
+    }
+}
+
+void Swatch::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color_);
+    const QRectF square(QPointF(0, 0), QSizeF(edge_, edge_));
+    painter.drawRoundedRect(square.translated(QRectF(rect()).center() - square.center()),
+                            cornerRadius(edge_), cornerRadius(edge_));
+}
+
+} // namespace tessul
