@@ -67,52 +67,110 @@ struct VoiceRun {
     float farLowpass;
 };
 
-// Up to `count` frames of a voice at full level (not fading, the duration cap not
-// reached), specialised by ear and filter so that the per-frame path has no
-// decisions left but the end test. Returns the frames mixed: fewer than `count`
-// when the voice ended.
+// The first k in [0, count] at which (p0 + k * rate) - offset reaches `limit`, or
+// count. Worked out from the same expression that the mix reads at, so that the
+// spans it splits a run into agree with the reads frame by frame.
+std::int64_t firstReaching(double p0, double rate, double offset, double limit,
+                           std::int64_t count) noexcept {
+    const auto at = [&](std::int64_t k) { return (p0 + static_cast<double>(k) * rate) - offset; };
+    if (count <= 0 || at(0) >= limit) {
+        return 0;
+    }
+    const double guess = std::ceil((limit + offset - p0) / rate);
+    // A guess that is not a number, or beyond the run, starts from its end.
+    std::int64_t k = !(guess < static_cast<double>(count)) ? count
+                     : guess < 1                           ? 1
+                                                           : static_cast<std::int64_t>(guess);
+    while (k > 1 && at(k - 1) >= limit) {
+        --k;
+    }
+    while (k < count && at(k) < limit) {
+        ++k;
+    }
+    return k;
+}
+
+// Frames [from, to) of a voice at full level, each read tested against the sample's
+// bounds: the first frames, whose far-ear reads lie before the sample, and the last
+// ones, whose neighbours lie beyond it.
 template <int Ear, bool Lowpass>
-std::int64_t steady(const VoiceRun& run, double& position, float& farState, float* left,
-                    float* right, std::int64_t count) noexcept {
-    // Copies in registers: the output stores could otherwise alias the float fields.
-    const float* const data = run.data;
-    const std::int64_t length = run.length;
-    const double end = run.end;
-    const double rate = run.rate;
-    const float gainLeft = run.gainLeft;
-    const float gainRight = run.gainRight;
-    const double itd = run.itd;
-    const float farLowpass = run.farLowpass;
-    double p = position;
+void edge(const VoiceRun& run, double p0, std::int64_t from, std::int64_t to, float& farState,
+          float* left, float* right) noexcept {
     float state = farState;
-    std::int64_t i = 0;
-    for (; i < count; ++i) {
-        if (p >= end) {
-            break;
-        }
-        const float s = cubic(data, length, p);
+    for (std::int64_t k = from; k < to; ++k) {
+        const double p = p0 + static_cast<double>(k) * run.rate;
+        const float s = cubic(run.data, run.length, p);
         if constexpr (Ear == 0) {
-            left[i] += gainLeft * s;
-            right[i] += gainRight * s;
+            left[k] += run.gainLeft * s;
+            right[k] += run.gainRight * s;
         } else {
-            float d = cubic(data, length, p - itd);
+            float d = cubic(run.data, run.length, p - run.itd);
             if constexpr (Lowpass) {
-                state += farLowpass * (d - state);
+                state += run.farLowpass * (d - state);
                 d = state;
             }
             if constexpr (Ear == 1) {
-                left[i] += gainLeft * d;
-                right[i] += gainRight * s;
+                left[k] += run.gainLeft * d;
+                right[k] += run.gainRight * s;
             } else {
-                left[i] += gainLeft * s;
-                right[i] += gainRight * d;
+                left[k] += run.gainLeft * s;
+                right[k] += run.gainRight * d;
             }
         }
-        p += rate;
     }
-    position = p;
     farState = state;
-    return i;
+}
+
+using Edge = void (*)(const VoiceRun&, double, std::int64_t, std::int64_t, float&, float*,
+                      float*) noexcept;
+
+Edge edgeFor(int ear, bool lowpass) noexcept {
+    if (ear == 0) {
+        return &edge<0, false>;
+    }
+    if (ear == 1) {
+        return lowpass ? &edge<1, true> : &edge<1, false>;
+    }
+    return lowpass ? &edge<2, true> : &edge<2, false>;
+}
+
+// Up to `count` frames of a voice at full level (not fading, the duration cap not
+// reached). Frame k reads at position + k * rate. The frames before the end split
+// into the edges, tested frame by frame, and the in-range run between them, which
+// the kernel mixes with no test at all. Returns the frames mixed: fewer than `count`
+// when the voice ended.
+std::int64_t steady(SamplerKernel::Build build, const VoiceRun& run, int ear, bool lowpass,
+                    double& position, float& farState, float* left, float* right,
+                    std::int64_t count) noexcept {
+    const double p0 = position;
+    const double rate = run.rate;
+    const std::int64_t frames = firstReaching(p0, rate, 0, run.end, count);
+
+    // Every read in range: 1 <= x < length - 2 for the near ear and, with a far ear,
+    // for the far one too.
+    const auto inner = static_cast<double>(run.length - 2);
+    std::int64_t from = firstReaching(p0, rate, 0, 1, frames);
+    std::int64_t to = firstReaching(p0, rate, 0, inner, frames);
+    if (ear != 0) {
+        from = std::max(from, firstReaching(p0, rate, run.itd, 1, frames));
+        to = std::min(to, firstReaching(p0, rate, run.itd, inner, frames));
+    }
+    // The vector build indexes with 32 bits.
+    if (run.length > std::numeric_limits<std::int32_t>::max()) {
+        build = SamplerKernel::Build::generic;
+    }
+    to = std::max(from, to);
+
+    const Edge tested = edgeFor(ear, lowpass);
+    tested(run, p0, 0, from, farState, left, right);
+    if (to > from) {
+        const SamplerKernel::Run kernelRun{
+            run.data, p0, rate, run.itd, run.gainLeft, run.gainRight, run.farLowpass, ear};
+        SamplerKernel::mix(build, kernelRun, from, to, farState, left, right);
+    }
+    tested(run, p0, to, frames, farState, left, right);
+    position = p0 + static_cast<double>(frames) * rate;
+    return frames;
 }
 
 } // namespace
@@ -190,10 +248,18 @@ void SamplerCore::render(std::int64_t frames, float* left, float* right,
     }
     for (int i = 0; i < slotCount; ++i) {
         if (voices_[i].data != nullptr) {
-            mix(voices_[i], frames, left, right);
+            mixVoice(voices_[i], frames, left, right);
         }
     }
     reflect(frames, left, right);
+}
+
+bool SamplerCore::setMixBuild(SamplerKernel::Build build) noexcept {
+    if (!SamplerKernel::supported(build)) {
+        return false;
+    }
+    mixBuild_ = build;
+    return true;
 }
 
 void SamplerCore::reset() noexcept {
@@ -268,7 +334,7 @@ void SamplerCore::start(const tessul_event& event) noexcept {
     v.sounded = 0;
 }
 
-void SamplerCore::mix(Voice& voice, std::int64_t frames, float* left, float* right) noexcept {
+void SamplerCore::mixVoice(Voice& voice, std::int64_t frames, float* left, float* right) noexcept {
     const VoiceRun run{voice.data, voice.length,    static_cast<double>(voice.length - 1),
                        voice.rate, voice.gainLeft,  voice.gainRight,
                        voice.itd,  voice.farLowpass};
@@ -288,18 +354,10 @@ void SamplerCore::mix(Voice& voice, std::int64_t frames, float* left, float* rig
     while (i < frames) {
         if (fadeLeft < 0 && sounded < capFadeAt) {
             const std::int64_t want = std::min(frames - i, capFadeAt - sounded);
-            std::int64_t done = 0;
             float* l = left + i;
             float* r = right + i;
-            if (ear == 0) {
-                done = steady<0, false>(run, position, farState, l, r, want);
-            } else if (ear == 1) {
-                done = lowpass ? steady<1, true>(run, position, farState, l, r, want)
-                               : steady<1, false>(run, position, farState, l, r, want);
-            } else {
-                done = lowpass ? steady<2, true>(run, position, farState, l, r, want)
-                               : steady<2, false>(run, position, farState, l, r, want);
-            }
+            const std::int64_t done =
+                steady(mixBuild_, run, ear, lowpass, position, farState, l, r, want);
             i += done;
             sounded += done;
             if (done < want) {

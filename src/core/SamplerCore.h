@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/Sample.h"
+#include "core/SamplerKernel.h"
 #include "core/VoiceStage.h"
 #include "rt/TessulRT.h"
 
@@ -75,6 +76,11 @@ public:
     // stands in for the audio thread as the ring's consumer.
     void reset() noexcept;
 
+    // The build of the inner mix loop: the fastest this machine runs, unless set.
+    // Setting one the machine cannot run is refused. Only while no render runs.
+    SamplerKernel::Build mixBuild() const noexcept { return mixBuild_; }
+    bool setMixBuild(SamplerKernel::Build build) noexcept;
+
     double sampleRate() const noexcept { return sampleRate_; }
     std::int64_t fadeFrames() const noexcept { return fadeFrames_; }
 
@@ -108,7 +114,7 @@ private:
     };
 
     void start(const tessul_event& event) noexcept;
-    void mix(Voice& voice, std::int64_t frames, float* left, float* right) noexcept;
+    void mixVoice(Voice& voice, std::int64_t frames, float* left, float* right) noexcept;
     void reflect(std::int64_t frames, float* left, float* right) noexcept;
 
     double sampleRate_;
@@ -126,6 +132,7 @@ private:
     std::int64_t maxVoiceFrames_;
     std::int64_t echoTap1_;
     std::int64_t echoTap2_;
+    SamplerKernel::Build mixBuild_ = SamplerKernel::fastest();
 };
 
 } // namespace tessul

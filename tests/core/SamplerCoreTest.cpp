@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <numbers>
 #include <random>
@@ -448,6 +450,81 @@ TEST_F(SamplerCoreTest, ResetForgetsQueuedAndPlayingVoices) {
     ASSERT_TRUE(play(dc));
     render(4);
     EXPECT_EQ(left[0], 1.0f) << "the queue works after the reset";
+}
+
+// The x86-64-v3 build of the mix against the generic one, frame by frame, on voices
+// that go through every path: the far ear's first reads before the sample, the
+// in-range run, the last frames, a steal fade, a replaced fading voice and the
+// duration cap. Buffers of odd lengths end runs at every phase of the vector loop.
+TEST(SamplerCoreBuildsTest, VectorAndGenericMixesAgreeWithinFloatRounding) {
+    using Build = SamplerKernel::Build;
+    if (!SamplerKernel::supported(Build::x86_64_v3)) {
+        GTEST_SKIP() << "this machine does not run the x86-64-v3 build";
+    }
+    struct Case {
+        const char* name;
+        int voices;
+        bool binaural;
+        std::size_t length;
+        std::int64_t frames; // rendered in all
+    };
+    const Case cases[] = {
+        {"binaural", 12, true, 3000, 4000},
+        {"plain", 12, false, 3000, 4000},
+        {"fading", 49, true, 20000, 2000},
+        {"stolen", 60, true, 20000, 2000},
+        {"at the 2.5 s cap", 3, true, 200'000, 125'000},
+    };
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> noise(-0.5f, 0.5f);
+    const std::int64_t buffers[] = {128, 77, 1, 300, 8, 13};
+    for (const Case& c : cases) {
+        std::vector<float> sample(c.length);
+        for (float& v : sample) {
+            v = noise(random);
+        }
+        SamplerCore generic(48000, 512);
+        SamplerCore vector(48000, 512);
+        ASSERT_TRUE(generic.setMixBuild(Build::generic));
+        ASSERT_TRUE(vector.setMixBuild(Build::x86_64_v3));
+        for (SamplerCore* core : {&generic, &vector}) {
+            core->setReflection(0.3f);
+            for (int i = 0; i < c.voices; ++i) {
+                const float pan = static_cast<float>(i % 9 - 4) / 4.0f;
+                const VoiceStage stage =
+                    c.binaural ? VoiceStage::binaural(pan, 48000) : VoiceStage::none;
+                const float rate = 0.6f + 0.137f * static_cast<float>(i % 7);
+                core->play(sampleOf(sample), 1.0f / static_cast<float>(c.voices), pan, rate, 0,
+                           stage);
+            }
+        }
+        std::vector<float> out[4];
+        double worst = 0;
+        std::int64_t done = 0;
+        for (std::size_t b = 0; done < c.frames; ++b) {
+            const std::int64_t n = std::min(buffers[b % std::size(buffers)], c.frames - done);
+            for (auto& o : out) {
+                o.assign(static_cast<std::size_t>(n), 7.0f);
+            }
+            generic.render(n, out[0].data(), out[1].data(), 0);
+            vector.render(n, out[2].data(), out[3].data(), 0);
+            for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
+                worst = std::max({worst, std::fabs(double{out[0][i]} - double{out[2][i]}),
+                                  std::fabs(double{out[1][i]} - double{out[3][i]})});
+            }
+            done += n;
+        }
+        EXPECT_LE(worst, 1e-6) << c.name;
+        for (int i = 0; i < SamplerCore::slotCount; ++i) {
+            const SamplerCore::Voice& g = generic.slot(i);
+            const SamplerCore::Voice& v = vector.slot(i);
+            EXPECT_EQ(g.data, v.data) << c.name << " slot " << i;
+            EXPECT_EQ(g.fadeLeft, v.fadeLeft) << c.name << " slot " << i;
+            EXPECT_EQ(g.sounded, v.sounded) << c.name << " slot " << i;
+            EXPECT_NEAR(g.position, v.position, 1e-9) << c.name << " slot " << i;
+        }
+        EXPECT_EQ(generic.keysStarted(), c.voices) << c.name;
+    }
 }
 
 TEST(SamplerCoreDeathTest, BrokenPreconditionsStopTheProgram) {
