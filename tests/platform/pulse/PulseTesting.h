@@ -1,12 +1,14 @@
 // Shared pieces of the real-server tests: the fixture that points libpulse at the
 // private daemon (skipping only when pulseaudio is not installed, never under
-// CI=true), the fixture of a daemon of the test's own, waiting for a condition, and
-// a renderer that plays a burst on request.
+// CI=true), one that records a monitor as the microphone, the fixture of a daemon of
+// the test's own, waiting for a condition, and a renderer that plays a burst on
+// request.
 #pragma once
 
 #include "Eventually.h"
 #include "PulseDaemon.h"
 #include "app/platform/AudioOutput.h"
+#include "platform/pulse/PulseInput.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +35,9 @@ namespace tessul::test {
     } while (false)
 
 // Tests on the daemon of the CTest fixture, with the sinks "out", "phones"
-// (headphone form factor) and "bt" (Bluetooth bus); "out" is the default sink.
+// (headphone form factor) and "bt" (Bluetooth bus), and "mic44" (44 100 Hz stereo)
+// and "mic48" (48 kHz mono), whose monitors serve as microphones; "out" is the
+// default sink and its monitor the default source.
 class SharedPulse : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -46,6 +50,29 @@ protected:
     }
 
     PulseDaemon daemon_{PulseDaemon::fixtureDir()};
+};
+
+// Tests that record a sink's monitor as the microphone.
+class SharedPulseSource : public SharedPulse {
+protected:
+    // Makes `source` the default and keeps a record stream of 2048-frame fragments on
+    // it until the test ends: an idle null sink renders up to 2 s ahead, and only a
+    // client on its monitor makes it deliver frames as they play.
+    void useSource(const std::string& source) {
+        ASSERT_EQ(run("pactl set-default-source " + source), 0);
+        warm_.reset();
+        flowing_ = false;
+        warm_ = std::make_unique<PulseInput>();
+        ASSERT_TRUE(warm_->format());
+        auto& flowing = flowing_;
+        ASSERT_TRUE(
+            warm_->start([&flowing](const float*, std::size_t, std::uint32_t) { flowing = true; }));
+        ASSERT_TRUE(eventually([&] { return flowing.load(); }));
+    }
+
+private:
+    std::atomic<bool> flowing_{false};
+    std::unique_ptr<PulseInput> warm_;
 };
 
 // Tests with a daemon of their own, for those that kill it: one null sink "out", in a

@@ -23,6 +23,11 @@ PulseDaemon::PulseDaemon(fs::path dir) : dir_(std::move(dir)) {
     fs::create_directories(dir_ / "home");
     fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::replace);
     std::ofstream(dir_ / "client.conf") << "autospawn = no\n";
+    // Equal default and alternate rates keep every null sink at the rate it was made
+    // with: otherwise the first stream on an idle sink can switch it between 44.1 and
+    // 48 kHz.
+    std::ofstream(dir_ / "daemon.conf")
+        << "default-sample-rate = 48000\nalternate-sample-rate = 48000\n";
 }
 
 PulseDaemon::~PulseDaemon() {
@@ -99,6 +104,7 @@ bool PulseDaemon::start(const std::vector<std::string>& sinks, bool detach) {
     if (child == 0) {
         setsid();
         useInThisProcess();
+        setenv("PULSE_CONFIG", (dir_ / "daemon.conf").c_str(), 1);
         const int log = open((dir_ / "daemon.log").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
         if (log >= 0) {
             dup2(log, STDOUT_FILENO);

@@ -24,6 +24,9 @@ int main(int argc, char** argv) {
                 "sink_properties=device.form_factor=headphone",
                 "sink_name=bt rate=48000 format=float32le channels=2 "
                 "sink_properties=device.bus=bluetooth",
+                // Their monitors stand in for microphones.
+                "sink_name=mic44 rate=44100 format=float32le channels=2 norewinds=1",
+                "sink_name=mic48 rate=48000 format=float32le channels=1 norewinds=1",
             },
             true);
         if (!ok) {
