@@ -30,11 +30,16 @@ bool Recorder::start(double seconds) {
     if (!format || !(format->rate > 0) || !std::isfinite(format->rate) || format->channels == 0) {
         return false;
     }
+    // A length beyond any count of frames is refused rather than truncated.
+    const double length = seconds * format->rate;
+    if (!(length < 0x1p53)) {
+        return false;
+    }
     inputRate_ = format->rate;
     {
         // No capture runs yet: the stream starts below.
         std::lock_guard guard(mutex_);
-        limit_ = static_cast<std::size_t>(seconds * inputRate_);
+        limit_ = static_cast<std::size_t>(length);
         captured_.clear();
         captured_.reserve(limit_);
     }

@@ -28,7 +28,7 @@ public:
     // Starts capturing at most `seconds` of the default source; true when it records
     // afterwards. While a recording runs it changes nothing and answers true. False
     // when there is no usable source, its stream does not start, or `seconds` is not a
-    // finite length of zero or more. Main thread.
+    // finite length of zero or more that a count of frames can hold. Main thread.
     bool start(double seconds);
     // Ends the recording and returns its first channel at 48 kHz (resampled unless the
     // source ran at exactly 48 kHz); empty when nothing was recording. The level keeps

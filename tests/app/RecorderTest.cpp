@@ -119,6 +119,7 @@ TEST_F(RecorderTest, AStartThatCannotRecordChangesNothing) {
         {"a stream that does not start", InputFormat{48000, 2}, true, 1},
         {"a length that is not a number", InputFormat{48000, 2}, false, nan},
         {"a negative length", InputFormat{48000, 2}, false, -1},
+        {"a length beyond any count of frames", InputFormat{48000, 2}, false, 1e300},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -54,7 +54,6 @@ bool PulseInput::start(Capture capture) {
     spec.format = PA_SAMPLE_FLOAT32NE;
     pa_proplist* props = pa_proplist_new();
     pa_proplist_sets(props, PA_PROP_MEDIA_NAME, "Recording");
-    pa_proplist_sets(props, PA_PROP_MEDIA_ROLE, "production");
     stream_ = pa_stream_new_with_proplist(loop_->context(), "Recording", &spec, &map_, props);
     pa_proplist_free(props);
     if (stream_ == nullptr) {
