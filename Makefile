@@ -15,23 +15,26 @@ build: deps
 	cmake --build build -j $(JOBS)
 
 test-main: build
-	ctest --test-dir build -j $(JOBS) --output-on-failure --timeout 300
+	ctest --test-dir build -j $(JOBS) --output-on-failure --timeout 300 -O build/ctest.log
 
 # The sound core again under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-asan: deps
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSUL_CORE_ONLY=ON \
 	  -DTESSUL_SANITIZE=address,undefined $(CMAKE_FLAGS)
 	cmake --build build-asan -j $(JOBS)
-	ctest --test-dir build-asan -j $(JOBS) --output-on-failure --timeout 600
+	ctest --test-dir build-asan -j $(JOBS) --output-on-failure --timeout 600 -O build-asan/ctest.log
 
 # The concurrency tests under ThreadSanitizer; finding none is an error.
 test-tsan: deps
 	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSUL_CORE_ONLY=ON -DTESSUL_WITH_APP=ON \
 	  -DTESSUL_SANITIZE=thread $(CMAKE_FLAGS)
 	cmake --build build-tsan -j $(JOBS)
-	ctest --test-dir build-tsan -j $(JOBS) --output-on-failure --timeout 600 -L concurrency --no-tests=error
+	ctest --test-dir build-tsan -j $(JOBS) --output-on-failure --timeout 600 -L concurrency --no-tests=error \
+	  -O build-tsan/ctest.log
 
+# The three runs above, then one line that adds them up.
 test: test-main test-asan test-tsan
+	@scripts/test-summary build/ctest.log build-asan/ctest.log build-tsan/ctest.log
 
 bench: build
 	build/bin/tessul_bench

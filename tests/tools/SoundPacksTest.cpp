@@ -437,3 +437,8 @@ TEST(PackMaker, DrawsASpectrogramOfAPack) {
     EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
     EXPECT_FALSE(fs::exists(out.path() / "clicky.png.wav"));
 }
+
+TEST(PackMaker, MeasuresPackFoldersAndRefusesAPackNameAlone) {
+    EXPECT_EQ(run({TESSUL_PACKS_TOOL, "measure", "deep"}), 2);
+    EXPECT_EQ(run({TESSUL_PACKS_TOOL, "measure", (kPacks / "deep").string()}), 0);
+}

@@ -2,7 +2,7 @@
 // and draws spectrograms of them.
 //
 //   tessul-packs generate --out PACKS --model-m WAVDIR
-//   tessul-packs measure PACK...            one line per key class, per pack
+//   tessul-packs measure PACKFOLDER...      one line per key class, per pack
 //   tessul-packs spectrogram PACK OUT.png   every recording in name order (uses sox)
 #include "packs/Keystroke.h"
 #include "packs/Measure.h"
@@ -28,7 +28,7 @@ namespace {
 
 int usage() {
     std::fprintf(stderr, "usage: tessul-packs generate --out PACKS --model-m WAVDIR\n"
-                         "       tessul-packs measure PACK...\n"
+                         "       tessul-packs measure PACKFOLDER...\n"
                          "       tessul-packs spectrogram PACK OUT.png\n");
     return 2;
 }
@@ -61,6 +61,16 @@ int generate(const fs::path& out, const fs::path& modelM) {
 }
 
 int measurePacks(const std::vector<fs::path>& packs) {
+    for (const fs::path& pack : packs) {
+        if (!fs::is_regular_file(pack / "pack.json")) {
+            std::fprintf(stderr,
+                         "tessul-packs measure: %s is not a pack folder. Give the folder of each "
+                         "pack, the one that holds its pack.json, such as "
+                         "build/share/tessul/Packs/%s\n",
+                         pack.c_str(), pack.filename().c_str());
+            return 2;
+        }
+    }
     std::printf("%-8s %-9s %3s %13s %7s %7s %7s %7s %7s %7s %7s\n", "pack", "class", "n",
                 "peak dBFS", "onset", "peakAt", "decay60", "ring40", "centroid", ">4kHz", "|dc|");
     for (const fs::path& pack : packs) {
