@@ -11,7 +11,6 @@ namespace tessul {
 
 Waveform::Waveform(QWidget* parent) : QWidget(parent) {
     setAccessibleName(QStringLiteral("Waveform"));
-    setAttribute(Qt::WA_TranslucentBackground);
 }
 
 void Waveform::setSamples(std::vector<float> samples) {

@@ -42,6 +42,9 @@ QString cText(const char* format, ...) {
 }
 
 QString wholeText(double value, const QString& unit) {
+    if (!std::isfinite(value) || std::fabs(value) >= 9.2e18) {
+        return QStringLiteral("–") + unit; // no whole number to show
+    }
     return QString::number(static_cast<long long>(std::trunc(value))) + unit;
 }
 
