@@ -1,6 +1,6 @@
 #include "platform/logind/LogindSessionState.h"
 
-#include "support/DBusDaemon.h"
+#include "support/DBusSession.h"
 #include "support/FakeLogin1.h"
 #include "support/QtApp.h"
 #include "support/ScopedEnv.h"
@@ -23,12 +23,14 @@ class LogindSessionStateTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::ensureQtApp();
-        if (!test::DBusDaemon::binary()) {
+        if (!test::onPath("dbus-daemon")) {
             if (test::requireServers()) {
                 FAIL() << "dbus-daemon is not installed, and CI=true requires it";
             }
             GTEST_SKIP() << "dbus-daemon is not installed";
         }
+        // A bus of our own that stands in for the system bus: its policy lets anyone
+        // own any name, the fake login manager's included.
         ASSERT_TRUE(bus.start()) << "the private dbus-daemon did not start";
         busAddress =
             std::make_unique<test::ScopedEnv>("DBUS_SYSTEM_BUS_ADDRESS", bus.address().c_str());
@@ -46,7 +48,7 @@ protected:
         return test::pumpUntil([&] { return state.locked() == expected; }, 5000ms);
     }
 
-    test::DBusDaemon bus;
+    test::DBusSession bus;
     std::unique_ptr<test::ScopedEnv> busAddress;
     test::ScopedEnv sessionId{"XDG_SESSION_ID", nullptr};
     std::unique_ptr<FakeLogin1> login1;
