@@ -1,36 +1,11 @@
 #include "app/RenderService.h"
 
-#include "core/KeySet.h"
-#include "core/Renderer.h"
-
 #include <pthread.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <map>
-#include <set>
 
 namespace tessul {
-
-namespace {
-
-using Result = std::map<Velocity, std::vector<std::vector<float>>>;
-
-Result renderJob(const RenderService::Job& job, const SampleSource& library) {
-    if (!job.release) {
-        return Renderer::renderAll(job.job, library, 1);
-    }
-    const std::int64_t variants = std::clamp<std::int64_t>(job.job.sound.variations, 1, 8);
-    Result result;
-    auto& medium = result[Velocity::medium];
-    for (std::int64_t v = 0; v < variants; ++v) {
-        medium.push_back(Renderer::render(job.job, Velocity::medium, v, library, 1));
-    }
-    return result;
-}
-
-} // namespace
 
 RenderService::RenderService(QObject* parent) : QObject(parent) {
     debounce_.setSingleShot(true);
@@ -100,63 +75,6 @@ void RenderService::deliver(std::uint64_t number, std::shared_ptr<std::unique_pt
     if (number == generation_ && done) {
         done(std::move(*bank), seconds);
     }
-}
-
-std::vector<RenderService::Job> RenderService::jobs(const Board& board) {
-    std::set<std::string> stabilised;
-    for (std::int64_t code : KeySet::stabilised()) {
-        if (const auto resolved = board.resolve(code)) {
-            stabilised.insert(resolved->sound.id);
-        }
-    }
-    std::vector<Job> out;
-    for (const SoundSpec& sound : board.sounds) {
-        out.push_back({sound.id, RenderJob(sound, board, false, false), false});
-        if (stabilised.contains(sound.id)) {
-            out.push_back({sound.id, RenderJob(sound, board, true, false), false});
-        }
-        if (sound.release) {
-            out.push_back({sound.id, RenderJob(sound, board, false, true), true});
-        }
-    }
-    return out;
-}
-
-std::unique_ptr<VoiceBank> RenderService::build(const Board& board, const SampleSource& library) {
-    const std::vector<Job> all = jobs(board);
-    // Each task writes only its own slot, and the joins publish them all.
-    std::vector<Result> results(all.size());
-    std::atomic<std::size_t> next{0};
-    const auto worker = [&] {
-        for (std::size_t i = next++; i < all.size(); i = next++) {
-            results[i] = renderJob(all[i], library);
-        }
-    };
-    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    std::vector<std::thread> pool;
-    for (std::size_t t = 1; t < std::min(cores, all.size()); ++t) {
-        pool.emplace_back(worker);
-    }
-    worker();
-    for (auto& t : pool) {
-        t.join();
-    }
-
-    auto bank = std::make_unique<VoiceBank>();
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        const Job& job = all[i];
-        if (job.release) {
-            const auto medium = results[i].find(Velocity::medium);
-            bank->add(VoiceBank::releaseKey(job.key), medium != results[i].end()
-                                                          ? medium->second
-                                                          : std::vector<std::vector<float>>{});
-            continue;
-        }
-        for (const auto& [velocity, buffers] : results[i]) {
-            bank->add(VoiceBank::key(job.key, job.job.stabs.has_value(), velocity), buffers);
-        }
-    }
-    return bank;
 }
 
 } // namespace tessul

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/Board.h"
-#include "core/RenderJob.h"
+#include "core/BoardRender.h"
 #include "core/SampleSource.h"
 #include "core/VoiceBank.h"
 
@@ -30,12 +30,7 @@ public:
     using Done = std::function<void(std::unique_ptr<VoiceBank> bank, double seconds)>;
 
     // One render task of a build.
-    struct Job {
-        std::string key; // the sound's id; its pool keys are made from it
-        RenderJob job;
-        bool release = false;
-        bool operator==(const Job&) const = default;
-    };
+    using Job = BoardRender::Job;
 
     explicit RenderService(QObject* parent = nullptr);
     // Waits for a running build to stop; nothing is delivered afterwards.
@@ -46,10 +41,14 @@ public:
     // newest request. The library must outlive the service.
     void render(Board board, const SampleSource& library, double delay, Done done);
 
-    // The whole render of one board, synchronous, on the calling thread.
-    static std::unique_ptr<VoiceBank> build(const Board& board, const SampleSource& library);
+    // The whole render of one board, synchronous, on the calling thread and `threads`
+    // - 1 more (0: one per core).
+    static std::unique_ptr<VoiceBank> build(const Board& board, const SampleSource& library,
+                                            unsigned threads = 0) {
+        return BoardRender::build(board, library, threads);
+    }
     // The tasks of a build, in the order their pools are filled.
-    static std::vector<Job> jobs(const Board& board);
+    static std::vector<Job> jobs(const Board& board) { return BoardRender::jobs(board); }
 
     std::uint64_t generation() const { return generation_; }
 

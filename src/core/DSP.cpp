@@ -36,10 +36,11 @@ struct Resonator {
 };
 
 // Rings up to four modes side by side in one pass; each sample's resonances are still
-// added to acc in mode order, so the sum is the same as ringing them one by one.
-template <std::size_t G>
-void ring(const Resonator (&rs)[4], const std::vector<float>& x,
-          std::vector<double>& acc) noexcept {
+// added to acc in mode order, so the sum is the same as ringing them one by one. The
+// first group starts the sums from 0 instead of reading acc, and the last gives the
+// largest magnitude of the finished sums.
+template <std::size_t G, bool First, bool Last>
+double ring(const Resonator (&rs)[4], const std::vector<float>& x, double* acc) noexcept {
     // Locals rather than the array, so that the state stays in registers.
     double c1[G], c2[G], c3[G], y1[G], y2[G];
     for (std::size_t k = 0; k < G; ++k) {
@@ -49,10 +50,11 @@ void ring(const Resonator (&rs)[4], const std::vector<float>& x,
         y1[k] = 0;
         y2[k] = 0;
     }
+    double peak = 0;
     const std::size_t n = x.size();
     for (std::size_t i = 0; i < n; ++i) {
         const auto xi = static_cast<double>(x[i]);
-        double sum = acc[i];
+        double sum = First ? 0.0 : acc[i];
 #pragma GCC unroll 4
         for (std::size_t k = 0; k < G; ++k) {
             const double y = c1[k] * y1[k] - c2[k] * y2[k] + c3[k] * xi;
@@ -61,7 +63,20 @@ void ring(const Resonator (&rs)[4], const std::vector<float>& x,
             sum += y;
         }
         acc[i] = sum;
+        if constexpr (Last) {
+            peak = std::max(peak, std::fabs(sum));
+        }
     }
+    return peak;
+}
+
+template <std::size_t G>
+double ring(const Resonator (&rs)[4], const std::vector<float>& x, double* acc, bool first,
+            bool last) noexcept {
+    if (first) {
+        return last ? ring<G, true, true>(rs, x, acc) : ring<G, true, false>(rs, x, acc);
+    }
+    return last ? ring<G, false, true>(rs, x, acc) : ring<G, false, false>(rs, x, acc);
 }
 
 } // namespace
@@ -166,18 +181,33 @@ void tone(std::vector<float>& buffer, const Equalizer& eq, double highPassHz, do
         {Band::click, Biquad::Kind::peak, 3500, 1.1},
         {Band::air, Biquad::Kind::highShelf, 9000, 0.707},
     };
+    Biquad stages[7];
+    std::size_t count = 0;
     if (highPassHz > 15) {
-        Biquad(Biquad::Kind::highPass, highPassHz, 0.707, 0, sampleRate).run(buffer);
+        stages[count++] = Biquad(Biquad::Kind::highPass, highPassHz, 0.707, 0, sampleRate);
     }
     for (const BandFilter& b : bands) {
         auto it = eq.gains.find(b.band);
         if (it != eq.gains.end() && it->second != 0) {
-            Biquad(b.kind, b.frequency, b.q, static_cast<double>(it->second), sampleRate)
-                .run(buffer);
+            stages[count++] =
+                Biquad(b.kind, b.frequency, b.q, static_cast<double>(it->second), sampleRate);
         }
     }
     if (lowPassHz < 19000) {
-        Biquad(Biquad::Kind::lowPass, lowPassHz, 0.707, 0, sampleRate).run(buffer);
+        stages[count++] = Biquad(Biquad::Kind::lowPass, lowPassHz, 0.707, 0, sampleRate);
+    }
+    if (count == 0) {
+        return;
+    }
+    // Each sample goes through the stages in turn, stored as 32 bits between them: the
+    // same numbers as running each stage over the whole buffer before the next, in one
+    // pass instead of one per stage.
+    for (float& sample : buffer) {
+        float x = sample;
+        for (std::size_t k = 0; k < count; ++k) {
+            x = static_cast<float>(stages[k].process(static_cast<double>(x)));
+        }
+        sample = x;
     }
 }
 
@@ -223,7 +253,13 @@ void body(std::vector<float>& buffer, const std::vector<Mode>& modes, double mix
     const std::size_t n = buffer.size() + static_cast<std::size_t>(tail);
     buffer.resize(n, 0.0f);
 
-    std::vector<double> acc(n, 0.0);
+    // Scratch of the thread, kept from stroke to stroke.
+    thread_local std::vector<double> scratch;
+    if (scratch.size() < n) {
+        scratch.resize(n);
+    }
+    double* acc = scratch.data();
+    double peakAcc = 0;
     for (std::size_t first = 0; first < modes.size(); first += 4) {
         const std::size_t group = std::min<std::size_t>(4, modes.size() - first);
         Resonator rs[4];
@@ -234,24 +270,22 @@ void body(std::vector<float>& buffer, const std::vector<Mode>& modes, double mix
             const double g = dbToGain(m.gainDb);
             rs[k] = {2 * r * std::cos(w), r * r, g * (1 - r)};
         }
+        const bool isFirst = first == 0;
+        const bool isLast = first + group == modes.size();
         switch (group) {
         case 1:
-            ring<1>(rs, buffer, acc);
+            peakAcc = ring<1>(rs, buffer, acc, isFirst, isLast);
             break;
         case 2:
-            ring<2>(rs, buffer, acc);
+            peakAcc = ring<2>(rs, buffer, acc, isFirst, isLast);
             break;
         case 3:
-            ring<3>(rs, buffer, acc);
+            peakAcc = ring<3>(rs, buffer, acc, isFirst, isLast);
             break;
         default:
-            ring<4>(rs, buffer, acc);
+            peakAcc = ring<4>(rs, buffer, acc, isFirst, isLast);
             break;
         }
-    }
-    double peakAcc = 0;
-    for (double a : acc) {
-        peakAcc = std::max(peakAcc, std::fabs(a));
     }
     const double k = peakAcc > 0 ? mix * peakIn / peakAcc : 0;
     for (std::size_t i = 0; i < n; ++i) {
@@ -275,25 +309,23 @@ void damping(std::vector<float>& buffer, double amount, double startMs) {
     for (std::int64_t k = 0; k < block; ++k) {
         steps[k] = std::exp(-static_cast<double>(k) / tau);
     }
-    double lp = 0;
-    double blockStart = 1;
     const auto count = static_cast<std::int64_t>(buffer.size());
-    for (std::int64_t i = 0; i < count; ++i) {
+    // Before the start the samples stay and the low-pass only follows them.
+    const std::int64_t from = std::clamp<std::int64_t>(start, 0, count);
+    double lp = from > 0 ? static_cast<double>(buffer[static_cast<std::size_t>(from - 1)]) : 0.0;
+    std::int64_t m = from - start;
+    std::int64_t within = m % block;
+    double blockStart = std::exp(-static_cast<double>(m - within) / tau);
+    for (std::int64_t i = from; i < count; ++i, ++m) {
+        if (within == block) {
+            within = 0;
+            blockStart = std::exp(-static_cast<double>(m) / tau);
+        }
         float& sample = buffer[static_cast<std::size_t>(i)];
         const double x = static_cast<double>(sample);
-        const std::int64_t m = i - start;
-        if (m < 0) {
-            lp = x;
-            continue;
-        }
         lp = lp + (x - lp) * (1 - p);
-        const double md = static_cast<double>(m);
-        const std::int64_t within = m % block;
-        if (within == 0 || i == 0) {
-            blockStart = std::exp(-static_cast<double>(m - within) / tau);
-        }
-        const double e = blockStart * steps[within];
-        const double fade = std::min(1.0, md / 96);
+        const double e = blockStart * steps[within++];
+        const double fade = std::min(1.0, static_cast<double>(m) / 96);
         sample = static_cast<float>(lp * e * fade + x * (1 - fade));
     }
 }
@@ -313,9 +345,9 @@ void drive(std::vector<float>& buffer, double amount) {
     }
 }
 
-void level(std::vector<float>& buffer, double targetDb, double ceilingDb) {
+double levelGain(std::span<const float> buffer, double targetDb, double ceilingDb, float peak) {
     if (buffer.empty()) {
-        return;
+        return 1;
     }
     const std::size_t n = std::min<std::size_t>(buffer.size(), 1920);
     double sum = 0;
@@ -325,23 +357,31 @@ void level(std::vector<float>& buffer, double targetDb, double ceilingDb) {
     }
     const double rms = std::sqrt(sum / static_cast<double>(n));
     if (rms <= 1e-7) {
-        return;
+        return 1;
     }
     double g = dbToGain(targetDb) / rms;
-    const double p = static_cast<double>(peakOf(buffer)) * g;
+    const double p = static_cast<double>(peak) * g;
     const double c = dbToGain(ceilingDb);
     if (c < p) {
         g = g * c / p;
+    }
+    return g;
+}
+
+void level(std::vector<float>& buffer, double targetDb, double ceilingDb) {
+    const double g = levelGain(buffer, targetDb, ceilingDb, peakOf(buffer));
+    if (g == 1) {
+        return;
     }
     for (float& sample : buffer) {
         sample = static_cast<float>(static_cast<double>(sample) * g);
     }
 }
 
-void trimTail(std::vector<float>& buffer, double floorDb) {
+std::size_t trimTail(std::span<float> buffer, double floorDb, float peak) {
     // Only the factor is rounded to 32 bits; the threshold and the test are 64-bit.
-    const double threshold = static_cast<double>(peakOf(buffer)) *
-                             static_cast<double>(static_cast<float>(dbToGain(floorDb)));
+    const double threshold =
+        static_cast<double>(peak) * static_cast<double>(static_cast<float>(dbToGain(floorDb)));
     std::size_t last = buffer.size();
     for (std::size_t i = buffer.size(); i-- > 0;) {
         if (static_cast<double>(std::fabs(buffer[i])) > threshold) {
@@ -350,21 +390,23 @@ void trimTail(std::vector<float>& buffer, double floorDb) {
         }
     }
     if (last == buffer.size()) {
-        buffer.clear();
-        return;
+        return 0;
     }
-    buffer.resize(std::min(buffer.size(), last + 192));
-    const std::size_t n = buffer.size();
+    const std::size_t n = std::min(buffer.size(), last + 192);
     if (n >= 3) {
         const std::size_t f = std::min<std::size_t>(192, n / 3);
         for (std::size_t j = 0; j < f; ++j) {
             buffer[n - 1 - j] *= static_cast<float>(j) / static_cast<float>(f);
         }
     }
+    return n;
 }
 
-std::int64_t onset(const std::vector<float>& buffer) {
-    const float peak = peakOf(buffer);
+void trimTail(std::vector<float>& buffer, double floorDb) {
+    buffer.resize(trimTail(std::span<float>(buffer), floorDb, peakOf(buffer)));
+}
+
+std::int64_t onset(std::span<const float> buffer, float peak) {
     if (!(peak > 0)) {
         return 0;
     }
@@ -377,39 +419,64 @@ std::int64_t onset(const std::vector<float>& buffer) {
     return 0;
 }
 
-std::vector<float> resample(const std::vector<float>& buffer, double semitones) {
-    // A shift that is not a number has no meaningful pitch: leave the take as it is.
-    if (semitones == 0 || buffer.size() < 2 || !std::isfinite(semitones)) {
-        return buffer;
+std::int64_t onset(const std::vector<float>& buffer) {
+    return onset(buffer, peakOf(buffer));
+}
+
+std::int64_t resampledLength(std::int64_t count, double semitones) {
+    // A shift that is not a number has no meaningful pitch: the take stays as it is.
+    if (semitones == 0 || count < 2 || !std::isfinite(semitones)) {
+        return count;
     }
     const double ratio = std::exp2(semitones / 12);
     // A shift so far down that the ratio underflows would need an endless buffer.
     if (!(ratio > 0)) {
-        return {};
+        return 0;
     }
-    const std::int64_t count = truncated(static_cast<double>(buffer.size()) / ratio);
-    if (count <= 0) {
-        return {};
-    }
-    // The input with one zero before and two after, so that every neighbour of every
-    // read position exists.
+    return std::max<std::int64_t>(0, truncated(static_cast<double>(count) / ratio));
+}
+
+void resample(std::span<const float> buffer, double semitones, std::span<float> out) {
     const auto inCount = static_cast<std::int64_t>(buffer.size());
-    std::vector<float> padded(buffer.size() + 3, 0.0f);
-    std::copy(buffer.begin(), buffer.end(), padded.begin() + 1);
-    const float* x = padded.data() + 1;
-    std::vector<float> out(static_cast<std::size_t>(count));
+    if (semitones == 0 || inCount < 2 || !std::isfinite(semitones)) {
+        std::copy_n(buffer.begin(), out.size(), out.begin());
+        return;
+    }
+    const double ratio = std::exp2(semitones / 12);
+    const float* x = buffer.data();
+    // Neighbours outside the input are 0.
+    const auto at = [&](std::int64_t k) { return k >= 0 && k < inCount ? x[k] : 0.0f; };
+    const auto count = static_cast<std::int64_t>(out.size());
     for (std::int64_t i = 0; i < count; ++i) {
         const double pos = static_cast<double>(i) * ratio;
         // pos < input count; the bound only guards the reads against rounding.
         const auto i0 = std::min(static_cast<std::int64_t>(pos), inCount - 1);
         const auto t = static_cast<float>(pos - static_cast<double>(i0));
-        const float xm1 = x[i0 - 1], x0 = x[i0], x1 = x[i0 + 1], x2 = x[i0 + 2];
+        float xm1, x0, x1, x2;
+        if (i0 >= 1 && i0 + 2 < inCount) {
+            xm1 = x[i0 - 1];
+            x0 = x[i0];
+            x1 = x[i0 + 1];
+            x2 = x[i0 + 2];
+        } else {
+            xm1 = at(i0 - 1);
+            x0 = at(i0);
+            x1 = at(i0 + 1);
+            x2 = at(i0 + 2);
+        }
         const float c1 = 0.5f * (x1 - xm1);
         const float c2 = xm1 - 2.5f * x0 + 2.0f * x1 - 0.5f * x2;
         const float c3 = 0.5f * (x2 - xm1) + 1.5f * (x0 - x1);
         const float y = ((c3 * t + c2) * t + c1) * t + x0;
         out[static_cast<std::size_t>(i)] = t == 0 ? x0 : y;
     }
+}
+
+std::vector<float> resample(const std::vector<float>& buffer, double semitones, std::int64_t most) {
+    const std::int64_t count =
+        std::clamp<std::int64_t>(resampledLength(std::ssize(buffer), semitones), 0, most);
+    std::vector<float> out(static_cast<std::size_t>(count));
+    resample(buffer, semitones, out);
     return out;
 }
 

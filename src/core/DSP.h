@@ -10,6 +10,7 @@
 #include "core/Equalizer.h"
 
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -77,17 +78,31 @@ void drive(std::vector<float>& buffer, double amount);
 // Sets the rms of the first 40 ms to targetDb, lowered so that the peak stays at or
 // below ceilingDb.
 void level(std::vector<float>& buffer, double targetDb, double ceilingDb);
+// The factor that level multiplies every sample by, for a buffer whose peak is known;
+// 1 when level leaves the buffer as it is.
+double levelGain(std::span<const float> buffer, double targetDb, double ceilingDb, float peak);
 
 // Cuts everything 4 ms after the last sample above floorDb (relative to the peak)
 // and fades the end to 0; a buffer with nothing above the floor becomes empty.
 void trimTail(std::vector<float>& buffer, double floorDb);
+// The same on a buffer whose peak is known: fades the kept end in place and gives the
+// length to keep.
+std::size_t trimTail(std::span<float> buffer, double floorDb, float peak);
 
 // The index of the attack: the first sample at 0.3 of the peak or more; 0 for an
 // empty or silent buffer.
 std::int64_t onset(const std::vector<float>& buffer);
+// The same for a buffer whose peak is known.
+std::int64_t onset(std::span<const float> buffer, float peak);
 
-// A pitch-shifted copy by Catmull-Rom resampling: up shortens, down lengthens.
-std::vector<float> resample(const std::vector<float>& buffer, double semitones);
+// A pitch-shifted copy by Catmull-Rom resampling: up shortens, down lengthens. Only
+// the first `most` samples of the result are made.
+std::vector<float> resample(const std::vector<float>& buffer, double semitones,
+                            std::int64_t most = std::numeric_limits<std::int64_t>::max());
+// How many samples resample makes of `count` samples, and the first out.size() of
+// them (out.size() at most that many) written into `out`.
+std::int64_t resampledLength(std::int64_t count, double semitones);
+void resample(std::span<const float> buffer, double semitones, std::span<float> out);
 
 } // namespace tessul::DSP
 

@@ -1,6 +1,7 @@
 #include "core/Renderer.h"
 
 #include "core/DSP.h"
+#include "core/Limits.h"
 #include "core/PartSamples.h"
 #include "core/Parts.h"
 #include "core/SplitMix64.h"
@@ -43,6 +44,32 @@ const StrokeSpec* strokeOf(const RenderJob& job) {
 
 LayerSpec extraLayer(LayerPart part, std::string_view sample, double offsetMs, double gainDb) {
     return LayerSpec(part, {std::string(sample)}, offsetMs, gainDb, 0);
+}
+
+// Buffers that a render thread keeps from stroke to stroke, so that a board's strokes
+// neither allocate nor clear their working memory again each time.
+struct Scratch {
+    std::vector<float> take;
+    std::vector<float> mix;
+    std::vector<float> shifted;
+};
+
+Scratch& scratchOfThisThread() {
+    thread_local Scratch scratch;
+    return scratch;
+}
+
+// The first n samples of a scratch buffer; only memory never used before is cleared.
+std::span<float> room(std::vector<float>& buffer, std::size_t n) {
+    if (buffer.size() < n) {
+        buffer.resize(n);
+    }
+    return {buffer.data(), n};
+}
+
+// Whether resampling by this shift gives the buffer back as it is.
+bool unshifted(double semitones, std::size_t count) {
+    return semitones == 0 || count < 2 || !std::isfinite(semitones);
 }
 
 } // namespace
@@ -109,11 +136,15 @@ Effective effective(const RenderJob& job) {
 
 std::vector<float> render(const RenderJob& job, Velocity velocity, std::int64_t variant,
                           const SampleSource& library, std::uint64_t seed) {
+    return render(job, effective(job), velocity, variant, library, seed);
+}
+
+std::vector<float> render(const RenderJob& job, const Effective& eff, Velocity velocity,
+                          std::int64_t variant, const SampleSource& library, std::uint64_t seed) {
     const StrokeSpec* stroke = strokeOf(job);
     if (stroke == nullptr) {
         return {};
     }
-    const Effective eff = effective(job);
     const ChainParams& chain = eff.chain;
 
     SplitMix64 g(seed + static_cast<std::uint64_t>(variant) * 40503u +
@@ -135,10 +166,6 @@ std::vector<float> render(const RenderJob& job, Velocity velocity, std::int64_t 
     }
     std::erase_if(layers, [](const LayerSpec* l) { return l->muted; });
 
-    struct Placed {
-        std::int64_t start;
-        std::vector<float> take;
-    };
     const double v = std::isfinite(job.variation) ? job.variation : 0.0;
     const double pitchJitter = 2 * v * r1;
     double levelJitter = 2 * v * r2;
@@ -151,7 +178,15 @@ std::vector<float> render(const RenderJob& job, Velocity velocity, std::int64_t 
     const double layerLow = -maxPitchShift - strokeShift;
     const double layerHigh = maxPitchShift - strokeShift;
 
-    std::vector<Placed> placed;
+    Scratch& scratch = scratchOfThisThread();
+    // Each layer joins the mix as soon as its take is made, so that a render holds one
+    // take at a time. The mix spans what a stroke can hold from the earliest start so
+    // far; a later layer that starts earlier moves that window back, and what falls
+    // beyond it could not be heard in the stroke anyway.
+    std::vector<float>& mix = scratch.mix;
+    mix.clear();
+    std::int64_t base = 0;
+    bool mixed = false;
     for (const LayerSpec* layer : layers) {
         if (layer->samples.empty()) {
             continue;
@@ -163,39 +198,60 @@ std::vector<float> render(const RenderJob& job, Velocity velocity, std::int64_t 
             continue;
         }
         const double pitch = std::isfinite(layer->pitch) ? layer->pitch : 0.0;
-        std::vector<float> take = DSP::resample(*sample, std::clamp(pitch, layerLow, layerHigh));
+        const double shift = std::clamp(pitch, layerLow, layerHigh);
+        // Only a take's first maxStrokeSamples can reach the mix, so no more is made; an
+        // unshifted take is the sample itself.
+        const std::int64_t length =
+            std::min(DSP::resampledLength(std::ssize(*sample), shift), maxStrokeSamples);
+        std::span<const float> take(sample->data(), static_cast<std::size_t>(length));
+        if (!unshifted(shift, sample->size())) {
+            const std::span<float> made = room(scratch.take, take.size());
+            DSP::resample(*sample, shift, made);
+            take = made;
+        }
+        // The take scaled by the gain, sample by sample as it is used: x * gain in 32
+        // bits. Rounding keeps order, so the scaled take's peak is the scaled peak.
         auto gain = static_cast<float>(std::pow(10.0, layer->gainDb / 20));
         if (layer->invert) {
             gain = -gain;
         }
-        for (float& x : take) {
-            x *= gain;
+        std::int64_t a = 0;
+        if (stroke->alignAttacks) {
+            const float magnitude = std::fabs(gain);
+            const float peak = DSP::peakOf(take) * magnitude;
+            if (peak > 0) {
+                const float threshold = 0.3f * peak;
+                for (std::size_t i = 0; i < take.size(); ++i) {
+                    if (std::fabs(take[i]) * magnitude >= threshold) {
+                        a = static_cast<std::int64_t>(i);
+                        break;
+                    }
+                }
+            }
         }
-        const std::int64_t a = stroke->alignAttacks ? DSP::onset(take) : 0;
         const std::int64_t start =
             144 - a + DSP::samplesFromMs(bounded(layer->offsetMs, maxOffsetMs));
-        placed.push_back({start, std::move(take)});
-    }
-    if (placed.empty()) {
-        return {};
-    }
-
-    // Layers placed beyond the longest stroke cannot be heard; they are left out.
-    std::int64_t base = placed.front().start;
-    std::int64_t end = 0;
-    for (const Placed& p : placed) {
-        base = std::min(base, p.start);
-    }
-    for (const Placed& p : placed) {
-        end = std::max(end, p.start - base + std::ssize(p.take));
-    }
-    std::vector<float> mix(static_cast<std::size_t>(std::min(end, maxStrokeSamples)), 0.0f);
-    for (const Placed& p : placed) {
-        const std::int64_t from = p.start - base;
-        const std::int64_t n = std::min(std::ssize(p.take), std::ssize(mix) - from);
-        for (std::int64_t i = 0; i < n; ++i) {
-            mix[static_cast<std::size_t>(from + i)] += p.take[static_cast<std::size_t>(i)];
+        if (!mixed) {
+            base = start;
+            mixed = true;
+        } else if (start < base) {
+            const std::int64_t moved = std::min(base - start, maxStrokeSamples);
+            mix.resize(
+                static_cast<std::size_t>(std::min(std::ssize(mix), maxStrokeSamples - moved)));
+            mix.insert(mix.begin(), static_cast<std::size_t>(moved), 0.0f);
+            base = start;
         }
+        const std::int64_t from = start - base;
+        const std::int64_t end = std::min(from + std::ssize(take), maxStrokeSamples);
+        if (end > std::ssize(mix)) {
+            mix.resize(static_cast<std::size_t>(end), 0.0f);
+        }
+        for (std::int64_t i = from; i < end; ++i) {
+            mix[static_cast<std::size_t>(i)] += take[static_cast<std::size_t>(i - from)] * gain;
+        }
+    }
+    if (!mixed) {
+        return {};
     }
 
     Equalizer eq = chain.eq;
@@ -222,20 +278,49 @@ std::vector<float> render(const RenderJob& job, Velocity velocity, std::int64_t 
     DSP::body(mix, chain.bodyModes, chain.bodyMix);
     DSP::damping(mix, chain.damping, chain.dampingStartMs);
     DSP::drive(mix, chain.drive);
-    mix = DSP::resample(mix, strokeShift);
 
-    // The attack sits 1 ms after the start.
-    const std::int64_t front = std::clamp<std::int64_t>(DSP::onset(mix) - 48, 0, std::ssize(mix));
-    mix.erase(mix.begin(), mix.begin() + static_cast<std::ptrdiff_t>(front));
-    if (std::ssize(mix) > maxStrokeSamples) {
-        mix.resize(static_cast<std::size_t>(maxStrokeSamples));
+    std::span<float> shifted(mix);
+    if (!unshifted(strokeShift, mix.size())) {
+        shifted =
+            room(scratch.shifted,
+                 static_cast<std::size_t>(DSP::resampledLength(std::ssize(mix), strokeShift)));
+        DSP::resample(mix, strokeShift, shifted);
     }
-    DSP::trimTail(mix, -60);
-    DSP::level(mix, -21, -2);
+
+    // The peak, found once: the front trim keeps it (all it drops lies below 0.3 of
+    // it), and only a cut at the longest stroke or the tail's fade can change it.
+    float peak = 0;
+    std::size_t peakAt = 0;
+    for (std::size_t i = 0; i < shifted.size(); ++i) {
+        if (std::fabs(shifted[i]) > peak) {
+            peak = std::fabs(shifted[i]);
+            peakAt = i;
+        }
+    }
+    // The attack sits 1 ms after the start.
+    const auto front = static_cast<std::size_t>(
+        std::clamp<std::int64_t>(DSP::onset(shifted, peak) - 48, 0, std::ssize(shifted)));
+    std::span<float> out =
+        shifted.subspan(front, std::min<std::size_t>(shifted.size() - front, maxStrokeSamples));
+    bool peakKnown = peakAt >= front && peakAt - front < out.size();
+    if (!peakKnown) {
+        peak = DSP::peakOf(out);
+    }
+    out = out.first(DSP::trimTail(out, -60, peak));
+    const std::size_t faded = out.size() >= 3 ? std::min<std::size_t>(192, out.size() / 3) : 0;
+    if (!peakKnown || peakAt - front >= out.size() - faded) {
+        peak = DSP::peakOf(out);
+    }
+    const double levelGain = DSP::levelGain(out, -21, -2, peak);
     const auto jitterGain = static_cast<float>(std::pow(10.0, levelJitter / 20));
+
+    // The stroke in memory of its own size, levelled and varied on the way.
+    std::vector<float> result(out.size());
     bool finite = true;
-    for (float& x : mix) {
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        float x = static_cast<float>(static_cast<double>(out[i]) * levelGain);
         x *= jitterGain;
+        result[i] = x;
         finite &= std::isfinite(x);
     }
     // Huge but finite board numbers (a layer at +1000 dB, a variation of 1e300) can
@@ -244,12 +329,13 @@ std::vector<float> render(const RenderJob& job, Velocity velocity, std::int64_t 
     if (!finite) {
         return {};
     }
-    return mix;
+    return result;
 }
 
 std::map<Velocity, std::vector<std::vector<float>>>
 renderAll(const RenderJob& job, const SampleSource& library, std::uint64_t seed) {
-    const std::int64_t n = std::clamp<std::int64_t>(job.sound.variations, 1, 16);
+    const std::int64_t n =
+        std::clamp<std::int64_t>(job.sound.variations, 1, Limits::variationsPerSound);
     std::map<Velocity, std::vector<std::vector<float>>> out;
     for (Velocity velocity : allCases<Velocity>()) {
         auto& list = out[velocity];

@@ -11,12 +11,15 @@
 
 #include <cstdint>
 #include <map>
+#include <span>
 #include <vector>
 
 namespace tessul::Renderer {
 
 // What bounds a rendered stroke, whatever numbers a board holds: a stroke is never
-// longer than 2.5 s, and no resampling shifts by more than four octaves.
+// longer than 2.5 s, and no resampling shifts by more than four octaves. A layer's
+// take is made only as far as a stroke can hold it (2.5 s), and its attack is looked
+// for there, so that neither a long sample nor a shift far down costs more.
 inline constexpr std::int64_t maxStrokeSamples = 120000;
 inline constexpr double maxPitchShift = 48;
 
@@ -36,6 +39,10 @@ Effective effective(const RenderJob& job);
 // The same job, velocity, variant and seed always give the same buffer.
 std::vector<float> render(const RenderJob& job, Velocity velocity, std::int64_t variant,
                           const SampleSource& library, std::uint64_t seed);
+// The same with the job's effective chain already worked out, for the many strokes of
+// one job.
+std::vector<float> render(const RenderJob& job, const Effective& effective, Velocity velocity,
+                          std::int64_t variant, const SampleSource& library, std::uint64_t seed);
 
 // Every variant (the sound's variations, 1 ... 16) at each velocity; all three
 // velocities are present, empty renders left out.
