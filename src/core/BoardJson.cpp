@@ -1,5 +1,7 @@
 #include "core/BoardJson.h"
 
+#include "core/Limits.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -126,9 +128,17 @@ const json& readArray(const json& j, const char* key) {
     return v;
 }
 
-template <typename T> std::vector<T> readList(const json& j, const char* key) {
+// The list under `key`, refused before any item is read when it holds more than
+// `most` items: `what` names one item in the message.
+template <typename T>
+std::vector<T> readList(const json& j, const char* key, std::size_t most, const char* what) {
+    const json& items = readArray(j, key);
+    if (items.size() > most) {
+        fail(std::string("\"") + key + "\" holds more than " + std::to_string(most) + " " + what);
+    }
     std::vector<T> out;
-    for (const auto& item : readArray(j, key)) {
+    out.reserve(items.size());
+    for (const auto& item : items) {
         out.push_back(read<T>(item));
     }
     return out;
@@ -351,7 +361,7 @@ template <> ChainParams read<ChainParams>(const json& j) {
     c.lowPassHz = readDouble(j, "lowPassHz");
     c.attackDb = readDouble(j, "attackDb");
     c.sustainDb = readDouble(j, "sustainDb");
-    c.bodyModes = readList<DSP::Mode>(j, "bodyModes");
+    c.bodyModes = readList<DSP::Mode>(j, "bodyModes", Limits::bodyModesPerChain, "body modes");
     c.bodyMix = readDouble(j, "bodyMix");
     c.damping = readDouble(j, "damping");
     c.dampingStartMs = readDouble(j, "dampingStartMs");
@@ -382,7 +392,7 @@ template <> LayerSpec read<LayerSpec>(const json& j) {
 template <> StrokeSpec read<StrokeSpec>(const json& j) {
     object(j, "a stroke");
     StrokeSpec s;
-    s.layers = readList<LayerSpec>(j, "layers");
+    s.layers = readList<LayerSpec>(j, "layers", Limits::layersPerStroke, "layers");
     s.alignAttacks = readBool(j, "alignAttacks");
     s.chain = read<ChainParams>(member(j, "chain"));
     return s;
@@ -434,6 +444,9 @@ template <> SoundSpec read<SoundSpec>(const json& j) {
     s.recordedAs = read<SwitchParts>(member(j, "recordedAs"));
     s.character = read<Character>(member(j, "character"));
     s.variations = readInteger(j, "variations");
+    if (s.variations > Limits::variationsPerSound) {
+        fail("\"variations\" is more than " + std::to_string(Limits::variationsPerSound));
+    }
     return s;
 }
 
@@ -470,7 +483,7 @@ template <> Board read<Board>(const json& j) {
     b.recordedBuild = read<BuildParts>(member(j, "recordedBuild"));
     b.stabs = read<StabParts>(member(j, "stabs"));
     b.character = read<Character>(member(j, "character"));
-    b.sounds = readList<SoundSpec>(j, "sounds");
+    b.sounds = readList<SoundSpec>(j, "sounds", Limits::soundsPerBoard, "sounds");
     const json& groups = object(member(j, "groups"), "\"groups\"");
     for (const auto& [key, value] : groups.items()) {
         auto group = tessul::parse<KeyGroup>(key);

@@ -3,7 +3,8 @@
 // strict: every non-optional key is required with a value of the right form, case
 // names are exact, unknown keys are ignored, nothing is defaulted or migrated, and
 // one violation fails the whole document. Numbers that are not finite are refused
-// both ways, so that a board once read can always be written again.
+// both ways, so that a board once read can always be written again. A board with more
+// sounds, layers, body modes or variations than core/Limits.h allows fails to read.
 #pragma once
 
 #include "core/Board.h"

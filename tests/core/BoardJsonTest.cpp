@@ -1,5 +1,9 @@
 #include "core/BoardJson.h"
+#include "core/BoardRender.h"
+#include "core/Limits.h"
+#include "core/SyntheticSamples.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -266,6 +270,61 @@ TEST(BoardJsonTest, TextThatIsNotJsonOrOverflowsFails) {
     EXPECT_THROW(BoardJson::decodeBoard(""), JsonError);
     EXPECT_THROW(BoardJson::decodeBoard("[]"), JsonError);
     EXPECT_EQ(BoardJson::decodeBoard(text), fallbackBoard());
+}
+
+struct BoundCase {
+    const char* what;
+    std::int64_t bound;
+    std::function<void(Board&, std::int64_t)> fill;
+    const char* pool; // a pool that the bound fills
+    std::size_t strokes;
+};
+
+TEST(BoardJsonTest, ABoardAtEachBoundReadsAndRendersAndOnePastItFailsToRead) {
+    testing::SyntheticSamples library;
+    library.add("a", testing::keystroke(1));
+    const LayerSpec layer(LayerPart::bottomOut, {"a"});
+    const BoundCase cases[] = {
+        {"sounds", Limits::soundsPerBoard,
+         [&](Board& b, std::int64_t n) {
+             for (std::int64_t i = 1; i < n; ++i) {
+                 b.sounds.push_back(b.sounds[0]);
+                 b.sounds.back().id = "s" + std::to_string(i);
+             }
+         },
+         "s63|key|2", 1},
+        {"layers", Limits::layersPerStroke,
+         [&](Board& b, std::int64_t n) { b.sounds[0].press.layers.assign(n, layer); }, "s0|key|1",
+         1},
+        {"body modes", Limits::bodyModesPerChain,
+         [](Board& b, std::int64_t n) {
+             for (std::int64_t i = 0; i < n; ++i) {
+                 b.sounds[0].press.chain.bodyModes.emplace_back(200 + 50 * i, 40, -6);
+             }
+             b.sounds[0].press.chain.bodyMix = 0.3;
+         },
+         "s0|key|0", 1},
+        {"variations", Limits::variationsPerSound,
+         [](Board& b, std::int64_t n) { b.sounds[0].variations = n; }, "s0|key|1", 16},
+    };
+    for (const BoundCase& c : cases) {
+        SoundSpec sound("s0", "Sound", "#8E8E93", StrokeSpec({layer}), std::nullopt, SwitchParts{});
+        sound.variations = 1;
+        Board at("b", "Board", "", "#8E8E93", BuildParts{}, {sound}, {});
+        Board past = at;
+        c.fill(at, c.bound);
+        c.fill(past, c.bound + 1);
+
+        const Board read = BoardJson::decodeBoard(BoardJson::encodeBoard(at));
+        EXPECT_EQ(read, at) << c.what;
+        EXPECT_EQ(BoardRender::build(read, library, 2)->pool(c.pool).size(), c.strokes) << c.what;
+        try {
+            BoardJson::decodeBoard(BoardJson::encodeBoard(past));
+            ADD_FAILURE() << c.what << " past the bound read";
+        } catch (const JsonError& e) {
+            EXPECT_THAT(e.what(), ::testing::HasSubstr(std::to_string(c.bound))) << c.what;
+        }
+    }
 }
 
 TEST(BoardJsonTest, ABoardWithANumberThatIsNotFiniteCannotBeWritten) {
