@@ -74,6 +74,21 @@ TEST_F(SampleLibraryTest, PackRecordingsAreNamedByPackAndFileAndLoadedOnce) {
     EXPECT_TRUE(library.userSamples().empty());
 }
 
+TEST_F(SampleLibraryTest, RecordingsThatClaimNoRecordingsRateAreSkippedAndTheRestLoad) {
+    const PackRecordings deep = pack("deep", {"regular-01.wav", "regular-02.wav", "space-01.wav"});
+    // The sample rate field of the WAV header: 1 Hz and 4 MHz.
+    for (const auto& [name, rate] : {std::pair{"regular-01.wav", 1u}, {"space-01.wav", 4000000u}}) {
+        std::fstream file(home.packs() / "deep" / name,
+                          std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(24);
+        for (int b = 0; b < 4; ++b) {
+            file.put(static_cast<char>((rate >> (8 * b)) & 0xFF));
+        }
+    }
+    const SampleLibrary library({deep});
+    EXPECT_EQ(ids(library.infos()), std::vector<std::string>{"deep/regular-02"});
+}
+
 TEST_F(SampleLibraryTest, PartSamplesComeFromThePacksThatHoldTheirSources) {
     const SampleLibrary library(
         {pack("spring", {"regular-01.wav"}), pack("metal", {"regular-01.wav", "space-01.wav"})});

@@ -106,6 +106,57 @@ TEST_F(AudioFilesTest, StereoAt48000KeepsItsLengthAndLeftChannel) {
     }
 }
 
+// A 16-bit mono WAV file whose header claims `rate`, written at 48 kHz and patched
+// afterwards, so that no writer stands between the test and any rate.
+void writeWavClaiming(const std::filesystem::path& path, std::uint32_t rate, std::size_t frames) {
+    writeFile(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, {sine(frames, 440, 48000, 0.5)});
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(24);
+    for (std::uint32_t field : {rate, rate * 2}) { // the rate, then bytes per second
+        for (int b = 0; b < 4; ++b) {
+            file.put(static_cast<char>((field >> (8 * b)) & 0xFF));
+        }
+    }
+}
+
+TEST_F(AudioFilesTest, OnlyRecordingRatesAndAtMostTenMinutesAt48kHzAreRead) {
+    struct Case {
+        std::uint32_t rate;
+        bool reads;
+    };
+    for (const Case c : {Case{1, false}, Case{7999, false}, Case{8000, true}, Case{44'100, true},
+                         Case{768'000, true}, Case{768'001, false}, Case{4'000'000, false}}) {
+        const auto path = at("claims.wav");
+        writeWavClaiming(path, c.rate, 4000);
+        const auto back = AudioFiles::read(path);
+        ASSERT_EQ(back.has_value(), c.reads) << c.rate;
+        if (back) {
+            EXPECT_NEAR(static_cast<double>(back->size()), 4000.0 * 48000 / c.rate, 64) << c.rate;
+        }
+    }
+
+    // Silence compresses to almost nothing, so a long file is small on disk: one frame
+    // past ten minutes at 8 kHz is refused, twenty seconds read.
+    const auto silence = [&](const char* name, std::size_t frames) {
+        SF_INFO info{};
+        info.samplerate = 8000;
+        info.channels = 1;
+        info.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
+        SNDFILE* file = sf_open(at(name).c_str(), SFM_WRITE, &info);
+        const std::vector<float> block(8000, 0.0f);
+        for (std::size_t done = 0; done < frames; done += block.size()) {
+            sf_writef_float(file, block.data(),
+                            static_cast<sf_count_t>(std::min(block.size(), frames - done)));
+        }
+        sf_close(file);
+        return at(name);
+    };
+    EXPECT_FALSE(AudioFiles::read(silence("long.flac", 600 * 8000 + 1)));
+    const auto twenty = AudioFiles::read(silence("twenty.flac", 20 * 8000));
+    ASSERT_TRUE(twenty);
+    EXPECT_NEAR(static_cast<double>(twenty->size()), 20.0 * 48000, 64);
+}
+
 TEST_F(AudioFilesTest, WhatIsNoAudioGivesNoBuffer) {
     std::ofstream(at("notes.txt")) << "not a sound\n";
     std::ofstream(at("zero.wav")).flush();

@@ -10,8 +10,9 @@
 namespace tessul::AudioFiles {
 
 // Every file the decoder reads (WAV, AIFF, FLAC, Ogg, MP3 ...): its first channel at
-// 48 kHz. Absent when the file is missing, unreadable, not audio, holds no frames or
-// would come out longer than 4 294 967 295 frames.
+// 48 kHz. Absent when the file is missing, unreadable, not audio or holds no frames,
+// and, before anything is decoded, when its rate is outside 8 ... 768 kHz or it would
+// come out longer than ten minutes at 48 kHz (core/Limits.h).
 std::optional<std::vector<float>> read(const std::filesystem::path& file);
 
 // The bytes of a 16-bit mono 48 kHz WAV file of `samples`; values beyond +-1 are

@@ -1,5 +1,7 @@
 #include "app/platform/AudioFiles.h"
 
+#include "core/Limits.h"
+
 #include <sndfile.h>
 #include <soxr.h>
 
@@ -13,9 +15,6 @@ namespace tessul::AudioFiles {
 namespace {
 
 constexpr int targetRate = 48000;
-// One buffer counts its frames in 32 bits. A longer result is refused rather than cut
-// short: a header claiming a rate of a few hertz would ask for days of audio.
-constexpr std::size_t maxFrames = 0xFFFFFFFFu;
 
 struct Closer {
     void operator()(SNDFILE* file) const { sf_close(file); }
@@ -73,52 +72,113 @@ sf_count_t memoryTell(void* user) {
     return static_cast<Memory*>(user)->position;
 }
 
+struct Resampler {
+    void operator()(soxr_t r) const { soxr_delete(r); }
+};
+
+// Whatever a file's header claims, the frames it may hold: those that come to at most
+// the longest recording at 48 kHz.
+sf_count_t mostFramesAt(int rate) {
+    return static_cast<sf_count_t>(Limits::maxRecordingFrames) * rate / targetRate;
+}
+
 std::optional<std::vector<float>> decode(const std::filesystem::path& file) {
     SF_INFO info{};
     File in(sf_open(file.c_str(), SFM_READ, &info));
-    if (!in || info.channels < 1 || info.samplerate < 1) {
+    if (!in || info.channels < 1) {
         return std::nullopt;
     }
-    // Read in blocks rather than trusting the header's frame count with one allocation.
-    constexpr sf_count_t block = 8192;
+    // Bounded before any buffer is sized: a header claiming a rate of 1 Hz would ask
+    // for 48 000 output frames per frame of the file.
+    if (info.samplerate < Limits::minRecordingRate || info.samplerate > Limits::maxRecordingRate) {
+        return std::nullopt;
+    }
+    const sf_count_t most = mostFramesAt(info.samplerate);
+    const bool lengthKnown = info.frames >= 0 && info.frames != SF_COUNT_MAX;
+    if (lengthKnown && info.frames > most) {
+        return std::nullopt;
+    }
+
+    std::unique_ptr<soxr, Resampler> resampler;
+    if (info.samplerate != targetRate) {
+        soxr_error_t error = nullptr;
+        resampler.reset(
+            soxr_create(info.samplerate, targetRate, 1, &error, nullptr, nullptr, nullptr));
+        if (error != nullptr || !resampler) {
+            return std::nullopt;
+        }
+    }
+    const double ratio = static_cast<double>(targetRate) / info.samplerate;
+    std::vector<float> out;
+    if (lengthKnown) {
+        out.reserve(static_cast<std::size_t>(static_cast<double>(info.frames) * ratio) + 64);
+    }
+
+    // Blocks of at most 64 Ki samples, so that many channels cannot size a large one;
+    // each block's first channel goes straight through the resampler.
     const auto channels = static_cast<std::size_t>(info.channels);
+    const auto block = static_cast<sf_count_t>(std::max<std::size_t>(1, 65536 / channels));
     std::vector<float> interleaved(static_cast<std::size_t>(block) * channels);
-    std::vector<float> mono;
+    std::vector<float> mono(static_cast<std::size_t>(block));
+    std::vector<float> converted(static_cast<std::size_t>(std::ceil(block * ratio)) + 64);
+    sf_count_t read = 0;
+    const auto convert = [&](const float* samples, std::size_t count) {
+        do {
+            std::size_t used = 0;
+            std::size_t made = 0;
+            if (soxr_process(resampler.get(), samples, count, &used, converted.data(),
+                             converted.size(), &made) != nullptr) {
+                return false;
+            }
+            out.insert(out.end(), converted.begin(),
+                       converted.begin() + static_cast<std::ptrdiff_t>(made));
+            if (samples == nullptr) {
+                // Flushing: the tail is out once a call makes nothing more.
+                if (made == 0) {
+                    return true;
+                }
+            } else {
+                samples += used;
+                count -= used;
+            }
+        } while (samples == nullptr || count > 0);
+        return true;
+    };
     while (true) {
         const sf_count_t got = sf_readf_float(in.get(), interleaved.data(), block);
         if (got <= 0) {
             break;
         }
-        for (sf_count_t k = 0; k < got; ++k) {
-            mono.push_back(interleaved[static_cast<std::size_t>(k) * channels]);
+        read += got;
+        // A header may understate the length; the bound holds for what is really read.
+        if (read > most) {
+            return std::nullopt;
         }
-        if (mono.size() > maxFrames) {
+        for (sf_count_t k = 0; k < got; ++k) {
+            mono[static_cast<std::size_t>(k)] = interleaved[static_cast<std::size_t>(k) * channels];
+        }
+        if (!resampler) {
+            out.insert(out.end(), mono.begin(), mono.begin() + got);
+        } else if (!convert(mono.data(), static_cast<std::size_t>(got))) {
             return std::nullopt;
         }
     }
-    if (sf_error(in.get()) != SF_ERR_NO_ERROR || mono.empty()) {
+    if (sf_error(in.get()) != SF_ERR_NO_ERROR || read == 0) {
         return std::nullopt;
     }
-    if (info.samplerate == targetRate) {
-        return mono;
-    }
-
-    const double ratio = static_cast<double>(targetRate) / info.samplerate;
-    const double wanted = std::floor(static_cast<double>(mono.size()) * ratio) + 64;
-    if (wanted > static_cast<double>(maxFrames)) {
+    if (resampler && !convert(nullptr, 0)) {
         return std::nullopt;
     }
-    const auto capacity = static_cast<std::size_t>(wanted);
-    std::vector<float> out(capacity);
-    std::size_t used = 0;
-    std::size_t made = 0;
-    const soxr_error_t error =
-        soxr_oneshot(info.samplerate, targetRate, 1, mono.data(), mono.size(), &used, out.data(),
-                     out.size(), &made, nullptr, nullptr, nullptr);
-    if (error != nullptr || made == 0) {
+    // The resampler's tail never makes the result longer than the whole file converted
+    // plus 64 frames.
+    const auto longest =
+        static_cast<std::size_t>(std::floor(static_cast<double>(read) * ratio)) + 64;
+    if (out.size() > longest) {
+        out.resize(longest);
+    }
+    if (out.empty()) {
         return std::nullopt;
     }
-    out.resize(made);
     return out;
 }
 
