@@ -200,7 +200,9 @@ SamplerCore::SamplerCore(double sampleRate, std::uint32_t queueCapacity) : sampl
 SamplerCore::~SamplerCore() = default;
 
 std::pair<float, float> SamplerCore::ears(float gain, float pan) noexcept {
-    const float p = std::clamp(pan, -1.0f, 1.0f);
+    // A pan that is not a number plays in the centre rather than as silence that
+    // would stick in the reverb and the limiter.
+    const float p = std::isnan(pan) ? 0.0f : std::clamp(pan, -1.0f, 1.0f);
     const double angle = (static_cast<double>(p) + 1.0) * std::numbers::pi / 4.0;
     const double g = static_cast<double>(gain) * std::numbers::sqrt2;
     return {static_cast<float>(g * std::cos(angle)), static_cast<float>(g * std::sin(angle))};

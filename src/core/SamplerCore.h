@@ -58,7 +58,8 @@ public:
     SamplerCore& operator=(const SamplerCore&) = delete;
 
     // The pan law: equal power, unchanged gain on both channels at the centre,
-    // sqrt(2) x gain on one channel at either side. Pan is clamped to -1...1.
+    // sqrt(2) x gain on one channel at either side. Pan is clamped to -1...1; a pan
+    // that is not a number is the centre.
     static std::pair<float, float> ears(float gain, float pan) noexcept;
 
     // Main thread only (the ring's one producer). Queues one voice; false when the

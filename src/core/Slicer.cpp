@@ -1,6 +1,7 @@
 #include "core/Slicer.h"
 
 #include "core/DSP.h"
+#include "core/Limits.h"
 
 #include <algorithm>
 #include <bit>
@@ -53,8 +54,9 @@ double noiseFloor(const std::vector<float>& x) {
 
 std::vector<Stroke> strokes(const std::vector<float>& recording, double r) {
     // Every length below is a count of samples at this rate; a rate that is not a
-    // positive number has none.
-    if (!(r > 0) || !std::isfinite(r)) {
+    // positive number has none, and one past any recording's rate is refused before
+    // its counts could leave the 64-bit range.
+    if (!(r > 0) || !(r <= static_cast<double>(Limits::maxRecordingRate))) {
         return {};
     }
     auto n = [r](double seconds) { return static_cast<std::int64_t>(std::trunc(seconds * r)); };

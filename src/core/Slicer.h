@@ -17,7 +17,8 @@ struct Stroke {
 };
 
 // The strokes in recording order. The recording is not changed; one that is too
-// short, silent or without a clear keystroke yields none.
+// short, silent or without a clear keystroke yields none, and so does a rate that is
+// not above 0 or is above the highest recording rate (768 kHz).
 std::vector<Stroke> strokes(const std::vector<float>& recording, double sampleRate);
 
 // The clean strokes with at least minSnrDb, highest first (equal ones in recording

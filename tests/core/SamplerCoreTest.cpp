@@ -75,6 +75,7 @@ TEST_F(SamplerCoreTest, PanLawKeepsTheCentreAndGivesSqrtTwoAtTheSides) {
         {1.0f, 0.0, side},
         {-3.0f, side, 0.0},
         {3.0f, 0.0, side},
+        {nan, 0.5, 0.5},
         {0.5f, side * std::cos(3 * std::numbers::pi / 8),
          side * std::sin(3 * std::numbers::pi / 8)},
     };

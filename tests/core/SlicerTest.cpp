@@ -42,6 +42,16 @@ TEST(SlicerTest, ShortOrSilentRecordingsHaveNoStrokes) {
     EXPECT_TRUE(Slicer::strokes({}, rate).empty());
 }
 
+TEST(SlicerTest, OnlyRatesAbove0UpToTheHighestRecordingRateAreSliced) {
+    Typing t(2);
+    t.hit(9600, 0.5).hit(48000, 0.5);
+    // The same samples at 16 times the rate: the strokes are as many, each a 16th long.
+    EXPECT_EQ(Slicer::strokes(t.samples, 768000).size(), 2u);
+    for (double r : {768000.5, 1e300, HUGE_VAL, std::nan(""), 0.0, -48000.0}) {
+        EXPECT_TRUE(Slicer::strokes(t.samples, r).empty()) << r;
+    }
+}
+
 TEST(SlicerTest, StrokesFarApartAreCut220msAfterTheirOnsetWithA3msLead) {
     Typing t(2);
     for (std::int64_t k = 0; k < 5; ++k) {
