@@ -77,15 +77,13 @@ std::size_t rank(std::string_view id) {
 
 std::vector<Board> make(const std::vector<PackDescription>& packs) {
     std::vector<Board> boards;
-    // A second pack with an id already seen would give a second board with that id.
-    std::set<std::string> seen;
+    // A second pack of an id that already made a board would give a second board with
+    // that id; a pack that made none blocks nothing.
+    std::set<std::string> made;
     for (const auto& pack : packs) {
-        if (!seen.insert(pack.id).second) {
-            continue;
-        }
         auto recipe = recipes().find(pack.id);
         const auto* regular = listOf(pack, KeyClass::regular);
-        if (recipe == recipes().end() || !regular) {
+        if (recipe == recipes().end() || !regular || !made.insert(pack.id).second) {
             continue;
         }
         const Recipe& r = recipe->second;

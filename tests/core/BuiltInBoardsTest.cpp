@@ -159,6 +159,13 @@ TEST(BuiltInBoardsTest, BoardsComeInRankOrderOnePerId) {
     auto boards = BuiltInBoards::make({fullPack("deep"), second});
     ASSERT_EQ(boards.size(), 1u);
     EXPECT_EQ(boards[0].credits, Names{"deep credit"});
+
+    // A first pack of the id that makes no board leaves the id to the next one.
+    PackDescription silent = fullPack("deep");
+    silent.files.erase(KeyClass::regular);
+    boards = BuiltInBoards::make({silent, second, fullPack("deep")});
+    ASSERT_EQ(boards.size(), 1u);
+    EXPECT_EQ(boards[0].credits, Names{"second"});
 }
 
 } // namespace
