@@ -1,11 +1,15 @@
 # The two set-up commands of the README: each installs what is missing first.
 #   make test   build and run every test (also under the sanitizers)
 #   make bench  build and run the benchmarks
+#   make fuzz   fuzz every parser for SECONDS seconds each (clang)
 JOBS ?= $(shell nproc)
 BUILD_TYPE ?= RelWithDebInfo
 CMAKE_FLAGS ?=
 
-.PHONY: deps build test test-main test-asan test-tsan bench clean
+SECONDS ?= 60
+FUZZ_JOBS ?= 4
+
+.PHONY: deps build test test-main test-asan test-tsan bench fuzz clean
 
 deps:
 	scripts/install-deps
@@ -36,9 +40,18 @@ test-tsan: deps
 test: test-main test-asan test-tsan
 	@scripts/test-summary build/ctest.log build-asan/ctest.log build-tsan/ctest.log
 
+# Every fuzz harness under libFuzzer for SECONDS seconds (clang only, added by
+# install-deps for this target alone), FUZZ_JOBS harnesses at a time.
+fuzz:
+	scripts/install-deps --fuzz
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DTESSUL_CORE_ONLY=ON -DTESSUL_FUZZ=ON -DTESSUL_SANITIZE=address,undefined $(CMAKE_FLAGS)
+	cmake --build build-fuzz -j $(JOBS)
+	tests/fuzz/run-fuzzers build-fuzz $(SECONDS) $(FUZZ_JOBS)
+
 bench: build
 	build/bin/tessul_bench
 	build/bin/tessul_latency_bench
 
 clean:
-	rm -rf build build-asan build-tsan
+	rm -rf build build-asan build-tsan build-fuzz

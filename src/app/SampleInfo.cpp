@@ -41,4 +41,20 @@ std::optional<SampleInfo> sampleInfoFromJson(const nlohmann::json& json) {
     return SampleInfo{*id, *name, *layerPart, *source, builtIn->get<bool>()};
 }
 
+std::optional<std::vector<SampleInfo>> sampleIndexFromText(std::string_view text) {
+    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    if (!json.is_array()) {
+        return std::nullopt;
+    }
+    std::vector<SampleInfo> out;
+    for (const auto& entry : json) {
+        std::optional<SampleInfo> info = sampleInfoFromJson(entry);
+        if (!info) {
+            return std::nullopt;
+        }
+        out.push_back(std::move(*info));
+    }
+    return out;
+}
+
 } // namespace tessul

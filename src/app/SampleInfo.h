@@ -9,6 +9,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace tessul {
 
@@ -25,5 +27,8 @@ struct SampleInfo {
 nlohmann::json toJson(const SampleInfo& info);
 // All five keys are required; "part" must be a case name.
 std::optional<SampleInfo> sampleInfoFromJson(const nlohmann::json& json);
+// The text of an "index.json": a JSON array of entries. Absent when it is not JSON,
+// not an array, or any entry fails.
+std::optional<std::vector<SampleInfo>> sampleIndexFromText(std::string_view text);
 
 } // namespace tessul

@@ -15,22 +15,6 @@ namespace {
 
 constexpr const char* indexName = "index.json";
 
-std::optional<std::vector<SampleInfo>> decodeIndex(const std::string& text) {
-    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-    if (!json.is_array()) {
-        return std::nullopt;
-    }
-    std::vector<SampleInfo> out;
-    for (const auto& entry : json) {
-        std::optional<SampleInfo> info = sampleInfoFromJson(entry);
-        if (!info) {
-            return std::nullopt;
-        }
-        out.push_back(std::move(*info));
-    }
-    return out;
-}
-
 std::vector<PackRecordings> recordingsOf(const std::vector<SoundPack>& packs) {
     std::vector<PackRecordings> out;
     for (const SoundPack& pack : packs) {
@@ -105,7 +89,8 @@ void SampleLibrary::loadUserSamples() {
         return;
     }
     const std::optional<std::string> text = AtomicFile::read(indexFile);
-    const std::optional<std::vector<SampleInfo>> entries = text ? decodeIndex(*text) : std::nullopt;
+    const std::optional<std::vector<SampleInfo>> entries =
+        text ? sampleIndexFromText(*text) : std::nullopt;
     if (!entries) {
         // A torn or foreign index still names samples whose files are on disk: keep it
         // aside rather than let the next addition write over it.
