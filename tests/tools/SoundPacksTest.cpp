@@ -1,6 +1,7 @@
 // The factory sound packs as the build writes them: their folders and manifests,
 // the measured properties of every recording, how the packs compare with each
-// other, and the pack maker's repeatability and spectrogram option.
+// other and with real keystrokes, and the pack maker's repeatability and its
+// reports.
 #include "app/SampleLibrary.h"
 #include "core/BuiltInBoards.h"
 #include "core/KeyClass.h"
@@ -10,6 +11,7 @@
 #include "packs/Wav.h"
 #include "support/TempFolder.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sndfile.h>
@@ -119,7 +121,8 @@ const Pack& pack(const std::string& id) {
     return cache.emplace(id, std::move(p)).first->second;
 }
 
-int run(const std::vector<std::string>& args) {
+// Runs a program to its end, its standard output going to `output` when given.
+int run(const std::vector<std::string>& args, const fs::path& output = {}) {
     std::vector<char*> argv;
     for (const std::string& a : args) {
         argv.push_back(const_cast<char*>(a.c_str()));
@@ -127,6 +130,12 @@ int run(const std::vector<std::string>& args) {
     argv.push_back(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
+        if (!output.empty()) {
+            const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd < 0 || dup2(fd, STDOUT_FILENO) < 0) {
+                _exit(126);
+            }
+        }
         execvp(argv[0], argv.data());
         _exit(127);
     }
@@ -358,6 +367,25 @@ TEST_P(PackRecordings, RecordingsOfOneClassDiffer) {
 INSTANTIATE_TEST_SUITE_P(Factory, PackRecordings, testing::ValuesIn(kAll),
                          [](const testing::TestParamInfo<std::string>& p) { return p.param; });
 
+TEST(SoundPacksCompared, SynthesisedPressesAreNoiseLikeAndSpentSoonAsRealKeystrokes) {
+    // Collisions of plastic and metal, not bells: past the attack the spectrum reads
+    // as coloured noise, and nearly all the energy arrives within tens of
+    // milliseconds. Metal may ring on for longer, as a plate does.
+    const std::map<std::string, double> spentWithinMs = {
+        {"deep", 60}, {"soft", 60}, {"plastic", 60}, {"metal", 200}, {"clicky", 60}};
+    for (const auto& [id, limit] : spentWithinMs) {
+        SCOPED_TRACE(id);
+        std::vector<Measurement> regular;
+        for (const Take* t : pack(id).of("regular")) {
+            regular.push_back(t->m);
+        }
+        EXPECT_GE(medianFeatures(regular).flatness, 0.02);
+        for (const Take& t : pack(id).takes) {
+            EXPECT_LE(t.m.energy99Ms, limit) << t.file;
+        }
+    }
+}
+
 TEST(SoundPacksCompared, DeepIsDarkerThanClickyAndPlastic) {
     const double deep = pack("deep").mean("regular", &Measurement::centroidHz);
     EXPECT_LT(deep, pack("clicky").mean("regular", &Measurement::centroidHz));
@@ -420,6 +448,40 @@ TEST(PackMaker, WritesTheSameBytesOnEveryRun) {
     EXPECT_GT(compared, 100u);
 }
 
+TEST(PackMaker, ReportsFlatnessAndEnergyTimesAndComparesTwoPacks) {
+    tessul::test::TempFolder out;
+    const fs::path measured = out.path() / "measure.txt", compared = out.path() / "compare.txt";
+    ASSERT_EQ(run({TESSUL_PACKS_TOOL, "measure", (kPacks / "soft").string()}, measured), 0);
+    ASSERT_EQ(run({TESSUL_PACKS_TOOL, "compare", (kPacks / "spring").string(),
+                   (kPacks / "soft").string()},
+                  compared),
+              0);
+    const std::string table = readText(measured);
+    EXPECT_NE(table.find("flat"), std::string::npos) << table;
+    EXPECT_NE(table.find("e99"), std::string::npos) << table;
+
+    // The regular rows of the comparison hold both packs' medians, in that order.
+    const auto medians = [](const std::string& id) {
+        std::vector<Measurement> ms;
+        for (const Take* t : pack(id).of("regular")) {
+            ms.push_back(t->m);
+        }
+        return medianFeatures(ms);
+    };
+    const Features spring = medians("spring"), soft = medians("soft");
+    const std::string text = readText(compared);
+    const size_t regular = text.find("regular");
+    ASSERT_NE(regular, std::string::npos) << text;
+    char row[128];
+    std::snprintf(row, sizeof row, "%-14s %10.4f %10.4f", "flatness", spring.flatness,
+                  soft.flatness);
+    EXPECT_NE(text.find(row, regular), std::string::npos) << row << "\n" << text;
+    std::snprintf(row, sizeof row, "%-14s %10.1f %10.1f", "99% energy ms", spring.energy99Ms,
+                  soft.energy99Ms);
+    EXPECT_NE(text.find(row, regular), std::string::npos) << row << "\n" << text;
+    EXPECT_NE(text.find("ping Hz", regular), std::string::npos) << text;
+}
+
 TEST(PackMaker, DrawsASpectrogramOfAPack) {
     if (!onPath("sox")) {
         const char* ci = std::getenv("CI");
@@ -441,4 +503,5 @@ TEST(PackMaker, DrawsASpectrogramOfAPack) {
 TEST(PackMaker, MeasuresPackFoldersAndRefusesAPackNameAlone) {
     EXPECT_EQ(run({TESSUL_PACKS_TOOL, "measure", "deep"}), 2);
     EXPECT_EQ(run({TESSUL_PACKS_TOOL, "measure", (kPacks / "deep").string()}), 0);
+    EXPECT_EQ(run({TESSUL_PACKS_TOOL, "compare", (kPacks / "deep").string(), "spring"}), 2);
 }

@@ -2,6 +2,7 @@
 // synthesised packs are compared with real recordings and checked in the tests.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 namespace tessul::packs {
@@ -17,11 +18,35 @@ struct Measurement {
     double centroidHz = 0; // spectral centroid of the whole recording
     double above4kHz = 0;  // fraction of the energy above 4 kHz
     double lengthMs = 0;
+    // Geometric over arithmetic mean of the power spectrum, 300 Hz to 12 kHz, Hann
+    // window over 5 to 60 ms after the onset: near 0.5 for white noise, near 0 for a
+    // few tones.
+    double flatness = 0;
+    double energy99Ms = 0; // from the onset until 99 % of the energy has arrived
+    // The most prominent line of the tail (20 to 150 ms after the onset) above its
+    // neighbourhood, taken down to its fundamental: a spring's ping.
+    double pingHz = 0;
 
     bool operator==(const Measurement&) const = default;
 };
 
 Measurement measure(const std::vector<float>& x, int rate);
+
+// The medians of a set of recordings' measurements, by which a pack's key class is
+// compared with another's.
+struct Features {
+    size_t count = 0;
+    double centroidHz = 0;
+    double flatness = 0;
+    double energy99Ms = 0;
+    double ring40Ms = 0;
+    double above4kHz = 0;
+    double pingHz = 0;
+
+    bool operator==(const Features&) const = default;
+};
+
+Features medianFeatures(const std::vector<Measurement>& ms);
 
 // Largest normalised cross-correlation of two recordings, attacks lined up, over
 // lags up to `maxLagMs` either side: 1 for identical recordings.

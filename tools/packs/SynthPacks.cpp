@@ -22,21 +22,23 @@ Entry deep() {
     m.id = "deep";
     m.seed = 0xDEE9;
     m.switchKind = SwitchKind::linear;
-    m.pulseMs = 0.3;
-    m.contactNoise = 0.25;
-    m.noiseLoHz = 800;
-    m.noiseHiHz = 8000;
-    m.keycap = {16, 800, 4500, 40, 80, 1.0, -1};
-    m.body = {24, 180, 1100, 110, 220, 0.17, -2};
-    m.thump = {110, 50, 0.25};
-    m.hollowGain = 0.3;
-    m.spring = {3800, 80, 0.015};
+    m.bottomOut = {Material::pom, Material::pom, 6.0, 3.0, 0.35};
+    m.topOut = {Material::pom, Material::pom, 2.0, 2.0, 0.3};
+    m.roughness = 0.45;
+    m.bounce = 0.2;
+    m.chatter = 0.05;
+    m.keycap = {600, 20000, 1.5, 1.0, 35, 0.4, 0, 0.6, 0};
+    m.switchBody = {2500, 20000, 1.0, 1.0, 20, 0.4, 0, 0.1, 0};
+    m.caseBody = {150, 5000, 10, 0.5, 25, 0.5, 30, 1.0, -3};
+    m.plateDrive = 0;
+    m.caseDrive = 1.0;
+    m.lowResonances = {{110, 25, 4.0}, {330, 25, 3.0}, {560, 25, 1.5}};
+    m.hollowGain = 3.0;
+    m.spring = {3800, 60, 0.3};
     m.rattleGain = 0.12;
-    m.roomGain = 0.03;
-    m.roomT60Ms = 160;
-    m.contactMs = 1.0;
-    m.chatter = 0.06;
-    m.lowPassHz = 10000;
+    m.roomGain = 0.18;
+    m.roomT60Ms = 150;
+    m.roomHiHz = 16000;
     m.releaseGain = 0.45;
     return {{"deep", "Deep",
              "Thocky and low: lubed linear switches, thick PBT caps, a plateless plastic case",
@@ -45,29 +47,32 @@ Entry deep() {
 }
 
 // Gasket mount, case foam and a polycarbonate plate soak up the impact: a long
-// soft contact, short decays and a low cut-off.
+// soft contact on the switches' dampers and short decays.
 Entry soft() {
     KeyboardModel m;
     m.id = "soft";
     m.seed = 0x50F7;
     m.switchKind = SwitchKind::tactile;
-    m.pulseMs = 0.5;
-    m.contactNoise = 0.05;
-    m.noiseLoHz = 600;
-    m.noiseHiHz = 2500;
-    m.keycap = {12, 800, 2200, 22, 35, 0.8, -4};
-    m.body = {20, 200, 1000, 35, 60, 0.16, -3};
-    m.plate = {10, 700, 2000, 20, 35, 0.1, -3};
-    m.thump = {140, 30, 0.2};
-    m.hollowGain = 0.4;
-    m.spring = {3600, 40, 0.005};
+    m.bottomOut = {Material::pom, Material::silicone, 5.0, 3.0, 0.3};
+    m.topOut = {Material::pom, Material::silicone, 2.0, 2.0, 0.25};
+    m.roughness = 0.35;
+    m.bounce = 0.1;
+    m.chatter = 0.03;
+    m.keycap = {800, 20000, 1.5, 1.0, 25, 0.3, 0, 0.5, -1};
+    m.switchBody = {2500, 20000, 1.0, 1.0, 15, 0.3, 0, 0.1, -1};
+    m.plate = {400, 20000, 8, 0, 30, 0.3, 30, 0.2, -1};
+    m.plateDrive = 0.5;
+    m.caseBody = {200, 5000, 5, 0.8, 20, 0.5, 25, 0.3, -3};
+    m.caseDrive = 0.3;
+    m.lowResonances = {{140, 30, 3.5}};
+    m.hollowGain = 1.5;
+    m.spring = {3600, 40, 0.1};
     m.tactileGain = 0.25;
     m.rattleGain = 0.06;
-    m.roomGain = 0.01;
-    m.roomT60Ms = 60;
-    m.contactMs = 0.8;
-    m.chatter = 0.03;
-    m.lowPassHz = 6000;
+    m.roomGain = 0.15;
+    m.roomT60Ms = 80;
+    m.roomHiHz = 16000;
+    m.lowPassHz = 8000;
     m.releaseGain = 0.4;
     return {{"soft", "Soft",
              "Muted and gentle: tactile switches on a gasket-mounted plate with case foam",
@@ -82,22 +87,24 @@ Entry plastic() {
     m.id = "plastic";
     m.seed = 0x9A57;
     m.switchKind = SwitchKind::linear;
-    m.pulseMs = 0.2;
-    m.contactNoise = 0.4;
-    m.noiseLoHz = 2000;
-    m.noiseHiHz = 14000;
-    m.keycap = {14, 2500, 6500, 30, 55, 1.5, 0};
-    m.body = {24, 450, 1800, 110, 190, 0.23, 0};
-    m.thump = {240, 40, 0.1};
-    m.hollowGain = 0.4;
-    m.spring = {4500, 60, 0.05};
+    m.bottomOut = {Material::abs, Material::abs, 3.0, 1.5, 0.45};
+    m.topOut = {Material::abs, Material::abs, 1.5, 1.5, 0.35};
+    m.roughness = 0.4;
+    m.bounce = 0.35;
+    m.chatter = 0.15;
+    m.keycap = {2000, 20000, 1.5, 1.0, 30, 0.5, 0, 1.0, -2};
+    m.switchBody = {3000, 20000, 1.0, 1.0, 20, 0.5, 0, 0.3, 0};
+    m.caseBody = {300, 8000, 6, 0.8, 50, 0.5, 80, 0.6, -3};
+    m.plateDrive = 0;
+    m.caseDrive = 0.8;
+    m.lowResonances = {{240, 40, 1.0}, {700, 40, 1.0}};
+    m.hollowGain = 3.0;
+    m.spring = {4500, 60, 1.0};
     m.scratch = 0.03;
     m.rattleGain = 0.3;
-    m.roomGain = 0.05;
-    m.roomT60Ms = 110;
-    m.contactMs = 1.5;
-    m.chatter = 0.15;
-    m.lowPassHz = 16000;
+    m.roomGain = 0.15;
+    m.roomT60Ms = 150;
+    m.roomHiHz = 10000;
     m.releaseGain = 0.55;
     return {{"plastic", "Plasticky",
              "Hollow and high: a classic office keyboard with thin ABS caps", kCredit},
@@ -111,26 +118,27 @@ Entry metal() {
     m.id = "metal";
     m.seed = 0x3E7A;
     m.switchKind = SwitchKind::clicky;
-    m.pulseMs = 0.22;
-    m.contactNoise = 0.35;
-    m.noiseLoHz = 2500;
-    m.noiseHiHz = 16000;
-    m.clickGain = 1.5;
-    m.clickLeaf = {4, 3000, 6500, 5, 12, 1.0, -2};
+    m.bottomOut = {Material::pom, Material::pom, 4.0, 2.0, 0.45};
+    m.topOut = {Material::pom, Material::pom, 2.0, 2.0, 0.35};
+    m.click = {Material::steel, Material::pom, 0.2, 0.5, 0.6};
+    m.clickGain = 1.0;
+    m.clickLeaf = {3000, 12000, 2, 0.5, 8, 0.5, 0, 0.3, -2};
     m.clickLeadMs = 4;
-    m.keycap = {12, 1200, 3200, 25, 40, 0.55, -2};
-    m.body = {28, 700, 3000, 370, 520, 0.11, -1};
-    m.plate = {40, 2000, 12000, 350, 500, 0.36, -1.5};
-    m.thump = {160, 60, 0.15};
-    m.hollowGain = 0.35;
-    m.spring = {5000, 150, 0.15};
+    m.roughness = 0.4;
+    m.bounce = 0.3;
+    m.chatter = 0.12;
+    m.keycap = {1200, 20000, 1.5, 1.0, 30, 0.5, 0, 0.5, -3};
+    m.switchBody = {2500, 20000, 1.0, 1.0, 20, 0.5, 0, 0.2, -2};
+    m.plate = {300, 20000, 40, 0, 650, 0.5, 600, 0.35, -2};
+    m.caseBody = {400, 8000, 10, 0.5, 500, 0.5, 600, 0.2, -2};
+    m.lowResonances = {{160, 60, 0.15}};
+    m.hollowGain = 2.0;
+    m.spring = {5000, 150, 1.0};
     m.scratch = 0.03;
     m.rattleGain = 0.4;
-    m.roomGain = 0.05;
+    m.roomGain = 0.1;
     m.roomT60Ms = 200;
-    m.contactMs = 2.0;
-    m.chatter = 0.12;
-    m.lowPassHz = 14000;
+    m.roomHiHz = 10000;
     m.releaseGain = 0.5;
     return {{"metal", "Metallic",
              "Bright and ringing: clicky switches in an aluminium case with a brass plate",
@@ -145,25 +153,26 @@ Entry clicky() {
     m.id = "clicky";
     m.seed = 0xC11C;
     m.switchKind = SwitchKind::clicky;
-    m.pulseMs = 0.35;
-    m.contactNoise = 0.35;
-    m.noiseLoHz = 2000;
-    m.noiseHiHz = 16000;
-    m.clickGain = 2.8;
-    m.clickLeaf = {6, 3500, 9000, 4, 10, 1.0, -1};
+    m.bottomOut = {Material::pom, Material::pom, 4.0, 2.0, 0.4};
+    m.topOut = {Material::pom, Material::pom, 2.0, 2.0, 0.3};
+    m.click = {Material::steel, Material::pom, 0.2, 0.5, 0.8};
+    m.clickGain = 1.2;
+    m.clickLeaf = {3500, 14000, 2, 0.5, 6, 0.5, 0, 0.35, -2};
     m.clickLeadMs = 5;
-    m.keycap = {12, 1500, 3500, 25, 45, 0.65, -2};
-    m.body = {20, 300, 1200, 100, 180, 0.16, -2};
-    m.plate = {24, 2000, 7000, 150, 250, 0.12, -3};
-    m.thump = {150, 50, 0.1};
-    m.hollowGain = 0.35;
-    m.spring = {4200, 70, 0.05};
-    m.rattleGain = 0.25;
-    m.roomGain = 0.04;
-    m.roomT60Ms = 110;
-    m.contactMs = 1.2;
+    m.roughness = 0.35;
+    m.bounce = 0.3;
     m.chatter = 0.1;
-    m.lowPassHz = 13000;
+    m.keycap = {1500, 20000, 1.5, 1.0, 30, 0.5, 0, 0.6, -2};
+    m.switchBody = {2500, 20000, 1.0, 1.0, 20, 0.5, 0, 0.2, -2};
+    m.plate = {300, 20000, 20, 0, 120, 0.5, 150, 0.3, -3};
+    m.caseBody = {200, 6000, 6, 0.8, 50, 0.5, 80, 0.4, -4};
+    m.lowResonances = {{150, 50, 0.1}};
+    m.hollowGain = 2.0;
+    m.spring = {4200, 70, 0.5};
+    m.rattleGain = 0.25;
+    m.roomGain = 0.12;
+    m.roomT60Ms = 150;
+    m.roomHiHz = 10000;
     m.releaseGain = 0.5;
     return {{"clicky", "Clicky",
              "A sharp click on every key: click-leaf switches on an aluminium plate", kCredit},

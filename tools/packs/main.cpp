@@ -3,6 +3,7 @@
 //
 //   tessul-packs generate --out PACKS --model-m WAVDIR
 //   tessul-packs measure PACKFOLDER...      one line per key class, per pack
+//   tessul-packs compare PACKFOLDER PACKFOLDER   two packs' features side by side
 //   tessul-packs spectrogram PACK OUT.png   every recording in name order (uses sox)
 #include "packs/Keystroke.h"
 #include "packs/Measure.h"
@@ -29,6 +30,7 @@ namespace {
 int usage() {
     std::fprintf(stderr, "usage: tessul-packs generate --out PACKS --model-m WAVDIR\n"
                          "       tessul-packs measure PACKFOLDER...\n"
+                         "       tessul-packs compare PACKFOLDER PACKFOLDER\n"
                          "       tessul-packs spectrogram PACK OUT.png\n");
     return 2;
 }
@@ -60,30 +62,43 @@ int generate(const fs::path& out, const fs::path& modelM) {
     return 0;
 }
 
-int measurePacks(const std::vector<fs::path>& packs) {
+// Every recording's measurements, by class word ("regular" ... "release").
+std::map<std::string, std::vector<Measurement>> measureByClass(const fs::path& pack) {
+    std::map<std::string, std::vector<Measurement>> byClass;
+    for (const fs::path& f : wavFiles(pack)) {
+        if (const auto a = readAudio(f)) {
+            byClass[classWord(f)].push_back(measure(a->samples, a->rate));
+        }
+    }
+    return byClass;
+}
+
+// Whether every one of `packs` is a pack folder; tells the user which is not.
+bool arePackFolders(const char* command, const std::vector<fs::path>& packs) {
     for (const fs::path& pack : packs) {
         if (!fs::is_regular_file(pack / "pack.json")) {
             std::fprintf(stderr,
-                         "tessul-packs measure: %s is not a pack folder. Give the folder of each "
+                         "tessul-packs %s: %s is not a pack folder. Give the folder of each "
                          "pack, the one that holds its pack.json, such as "
                          "build/share/tessul/Packs/%s\n",
-                         pack.c_str(), pack.filename().c_str());
-            return 2;
+                         command, pack.c_str(), pack.filename().c_str());
+            return false;
         }
     }
-    std::printf("%-8s %-9s %3s %13s %7s %7s %7s %7s %7s %7s %7s\n", "pack", "class", "n",
-                "peak dBFS", "onset", "peakAt", "decay60", "ring40", "centroid", ">4kHz", "|dc|");
+    return true;
+}
+
+int measurePacks(const std::vector<fs::path>& packs) {
+    if (!arePackFolders("measure", packs)) {
+        return 2;
+    }
+    std::printf("%-8s %-9s %3s %13s %6s %6s %7s %6s %8s %6s %6s %5s %6s\n", "pack", "class", "n",
+                "peak dBFS", "onset", "peakAt", "decay60", "ring40", "centroid", ">4kHz", "flat",
+                "e99", "|dc|");
     for (const fs::path& pack : packs) {
-        std::map<std::string, std::vector<Measurement>> byClass;
-        for (const fs::path& f : wavFiles(pack)) {
-            if (const auto a = readAudio(f)) {
-                byClass[classWord(f)].push_back(measure(a->samples, a->rate));
-            }
-        }
-        for (const auto& [word, ms] : byClass) {
-            double lo = 0, hi = -1e9, onset = 0, peakAt = 0, d60 = 0, ring = 0, cen = 0, hf = 0,
+        for (const auto& [word, ms] : measureByClass(pack)) {
+            double lo = 1e9, hi = -1e9, onset = 0, peakAt = 0, d60 = 0, ring = 0, cen = 0, hf = 0,
                    dc = 0;
-            lo = 1e9;
             for (const Measurement& m : ms) {
                 lo = std::min(lo, m.peakDb);
                 hi = std::max(hi, m.peakDb);
@@ -95,13 +110,52 @@ int measurePacks(const std::vector<fs::path>& packs) {
                 hf += m.above4kHz / static_cast<double>(ms.size());
                 dc = std::max(dc, std::abs(m.dcOffset));
             }
-            std::printf("%-8s %-9s %3zu %6.1f..%5.1f %7.1f %7.1f %7.0f %7.0f %7.0f %7.3f %7.5f\n",
+            const Features f = medianFeatures(ms);
+            std::printf("%-8s %-9s %3zu %6.1f..%5.1f %6.1f %6.1f %7.0f %6.0f %8.0f %6.3f %6.3f "
+                        "%5.0f %6.4f\n",
                         pack.filename().c_str(), word.c_str(), ms.size(), lo, hi, onset, peakAt,
-                        d60, ring, cen, hf, dc);
+                        d60, ring, cen, hf, f.flatness, f.energy99Ms, dc);
         }
     }
-    std::printf("(onset and peakAt: largest, ms; decay60, ring40, centroid Hz, >4kHz energy: "
-                "mean; |dc|: largest, relative to the peak)\n");
+    std::printf("(onset and peakAt: largest, ms; decay60, ring40 ms, centroid Hz, >4kHz energy: "
+                "mean;\n flat: median spectral flatness; e99: median ms to 99 %% of the energy; "
+                "|dc|: largest, relative to the peak)\n");
+    return 0;
+}
+
+int compare(const fs::path& a, const fs::path& b) {
+    if (!arePackFolders("compare", {a, b})) {
+        return 2;
+    }
+    const auto left = measureByClass(a);
+    const auto right = measureByClass(b);
+    struct Row {
+        const char* name;
+        int decimals;
+        double Features::*field;
+    };
+    const Row rows[] = {
+        {"centroid Hz", 0, &Features::centroidHz},   {"flatness", 4, &Features::flatness},
+        {"99% energy ms", 1, &Features::energy99Ms}, {"ring40 ms", 0, &Features::ring40Ms},
+        {">4kHz energy", 3, &Features::above4kHz},   {"ping Hz", 0, &Features::pingHz}};
+    std::printf("%-9s %-14s %10.10s %10.10s %7s\n", "class", "median of", a.filename().c_str(),
+                b.filename().c_str(), "ratio");
+    for (const auto& [word, ms] : left) {
+        const auto other = right.find(word);
+        if (other == right.end()) {
+            continue;
+        }
+        const Features fa = medianFeatures(ms), fb = medianFeatures(other->second);
+        std::printf("%-9s %-14s %10zu %10zu\n", word.c_str(), "recordings", fa.count, fb.count);
+        for (const Row& r : rows) {
+            std::printf("%-9s %-14s %10.*f %10.*f", "", r.name, r.decimals, fa.*r.field, r.decimals,
+                        fb.*r.field);
+            if (fa.*r.field != 0) {
+                std::printf(" %7.2f", fb.*r.field / (fa.*r.field));
+            }
+            std::printf("\n");
+        }
+    }
     return 0;
 }
 
@@ -152,6 +206,9 @@ int main(int argc, char** argv) {
         }
         if (args.size() >= 2 && args[0] == "measure") {
             return measurePacks({args.begin() + 1, args.end()});
+        }
+        if (args.size() == 3 && args[0] == "compare") {
+            return compare(args[1], args[2]);
         }
         if (args.size() == 3 && args[0] == "spectrogram") {
             return spectrogram(args[1], args[2]);
