@@ -1,12 +1,19 @@
-// Key-to-sound latency against a private PulseAudio daemon: the time from
-// SamplerCore::play of a voice stamped with its key-event time to the voice's first
-// frame played on the sink, found in a recording of the sink's monitor; next to it,
-// what the latency counters and the output device report.
+// Key-to-sound latency on a private PulseAudio daemon and on a private PipeWire
+// stack, in one run: the time from SamplerCore::play of a voice stamped with its key
+// event to the voice's first frame on the sink's monitor. Beside our engine, on a
+// second sink of the same server, a bare reference stream with the same buffer puts
+// a click as early as any client can (at the read index on PulseAudio, in the next
+// cycle on PipeWire); the two take turns, so that both see the same load. PipeWire
+// runs are timed by a native recorder of the monitor.
+#include "ClickStreams.h"
 #include "MonitorRecorder.h"
+#include "PipeWireMonitor.h"
+#include "PipeWireStack.h"
 #include "PulseDaemon.h"
 #include "app/OutputDevice.h"
 #include "app/SoundEngine.h"
 #include "core/Latency.h"
+#include "platform/pipewire/PipeWireOutput.h"
 #include "platform/pulse/PulseDevices.h"
 #include "platform/pulse/PulseOutput.h"
 
@@ -19,6 +26,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <random>
 #include <thread>
 #include <vector>
@@ -28,65 +37,184 @@ namespace {
 using namespace tessul;
 
 int voices = 250;
-SoundEngine* engine = nullptr;
-PulseDevices* devices = nullptr;
-test::MonitorRecorder* monitor = nullptr;
+
+constexpr const char* outSink = "sink_name=out rate=48000 format=float32le channels=2";
+constexpr const char* refSink = "sink_name=ref rate=48000 format=float32le channels=2";
 
 double percentile(std::vector<double> v, double p) {
+    if (v.empty()) {
+        return -1;
+    }
     std::sort(v.begin(), v.end());
     const auto at = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
     return v[std::min(at, v.size() - 1)];
 }
 
-void BM_KeyToSound(benchmark::State& state) {
-    auto bank = std::make_unique<VoiceBank>();
-    bank->add("click", {std::vector<float>(240, 0.5f)});
-    const Sample click = bank->pool("click")[0];
-    engine->setBank(std::move(bank));
-    engine->ensureRunning();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+// One of the two streams under test: how to play a click on it, where it is heard
+// and how many underruns it has had so far.
+struct Contender {
+    const char* name;
+    std::function<void()> play;
+    const test::MonitorRecording* monitor;
+    std::function<std::uint64_t()> underruns;
+    std::vector<double> heard{};
+    std::uint64_t underrunsBefore = 0;
+};
 
+// Plays a click on `c` and notes how long it took to reach the monitor.
+void once(Contender& c) {
+    const std::uint64_t at = HostClock::nowNanos();
+    c.play();
+    // A native recorder stamps a cycle's frames with the cycle's start, which can
+    // lie a little before the moment a click was asked for in it.
+    const std::uint64_t since = at - 2'000'000;
+    std::optional<std::uint64_t> first;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    while (!(first = c.monitor->firstAbove(0.25f, since)) &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    if (first) {
+        c.heard.push_back((static_cast<double>(*first) - static_cast<double>(at)) / 1e6);
+    }
+}
+
+// Both contenders in turns, `voices` clicks each, at random phases of the buffer.
+void race(benchmark::State& state, Contender& engine, Contender& reference,
+          std::vector<double>& counted) {
     std::mt19937 random(5);
     std::uniform_int_distribution<int> gapMicros(8000, 20000);
-    std::vector<double> heard, counted;
-    const std::uint64_t underrunsBefore = engine->output().underruns();
+    engine.underrunsBefore = engine.underruns();
+    reference.underrunsBefore = reference.underruns();
     for (auto _ : state) {
         for (int i = 0; i < voices; ++i) {
-            engine->ensureRunning();
-            const std::uint64_t at = HostClock::nowNanos();
-            engine->core().play(click, 1, 0, 1, at, VoiceStage::none);
-            std::optional<std::uint64_t> first;
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
-            while (!(first = monitor->firstAbove(0.25f, at)) &&
-                   std::chrono::steady_clock::now() < deadline) {
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            for (Contender* c : {&engine, &reference}) {
+                const std::size_t before = engine.heard.size();
+                once(*c);
+                if (c == &engine && engine.heard.size() > before) {
+                    counted.push_back(Latency::lastMillis());
+                }
+                std::this_thread::sleep_for(std::chrono::microseconds(gapMicros(random)));
             }
-            if (first) {
-                heard.push_back(static_cast<double>(*first - at) / 1e6);
-                counted.push_back(Latency::lastMillis());
-            }
-            // Past the click, at a random phase of the next buffer.
-            std::this_thread::sleep_for(std::chrono::microseconds(gapMicros(random)));
         }
     }
-    if (heard.empty()) {
-        state.SkipWithError("no voice reached the sink's monitor");
+    for (const Contender* c : {&engine, &reference}) {
+        const std::string n = c->name;
+        state.counters[n + "_voices"] = static_cast<double>(c->heard.size());
+        state.counters[n + "_median_ms"] = percentile(c->heard, 0.5);
+        state.counters[n + "_p95_ms"] = percentile(c->heard, 0.95);
+        state.counters[n + "_max_ms"] = percentile(c->heard, 1.0);
+        state.counters[n + "_underruns"] = static_cast<double>(c->underruns() - c->underrunsBefore);
+    }
+    const double ref = percentile(reference.heard, 0.5);
+    state.counters["median_ratio"] = ref > 0 ? percentile(engine.heard, 0.5) / ref : 0;
+    state.counters["counted_median_ms"] = percentile(counted, 0.5);
+}
+
+std::unique_ptr<VoiceBank> clickBank() {
+    auto bank = std::make_unique<VoiceBank>();
+    bank->add("click", {std::vector<float>(bench::clickFrames, bench::clickLevel)});
+    return bank;
+}
+
+// The engine on `output`, started and settled, with its click sound.
+std::unique_ptr<SoundEngine> startedEngine(std::unique_ptr<AudioOutput> output,
+                                           const DeviceFacts& devices) {
+    auto engine = std::make_unique<SoundEngine>(std::move(output), devices);
+    engine->setBank(clickBank());
+    engine->ensureRunning();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    return engine;
+}
+
+Contender engineContender(SoundEngine& engine, const test::MonitorRecording& monitor) {
+    return Contender{"engine",
+                     [&engine] {
+                         engine.ensureRunning();
+                         engine.core().play(engine.bank()->pool("click")[0], 1, 0, 1,
+                                            HostClock::nowNanos(), VoiceStage::none);
+                     },
+                     &monitor, [&engine] { return engine.output().underruns(); }};
+}
+
+struct Folder {
+    Folder() {
+        char pattern[] = "/tmp/tessul-latency-XXXXXX";
+        path = mkdtemp(pattern) != nullptr ? pattern : "";
+    }
+    ~Folder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::filesystem::path path;
+};
+
+void BM_KeyToSoundPulseAudio(benchmark::State& state) {
+    if (!test::PulseDaemon::binary()) {
+        state.SkipWithError("pulseaudio is not installed");
         return;
     }
+    Folder folder;
+    test::PulseDaemon daemon(folder.path);
+    daemon.useInThisProcess();
+    if (!daemon.start({outSink, refSink}) || test::run("pactl set-default-sink out") != 0) {
+        state.SkipWithError("the private daemon did not start");
+        return;
+    }
+    PulseDevices devices;
+    auto engine = startedEngine(std::make_unique<PulseOutput>(), devices);
     const auto buffer = engine->output().buffer();
-    state.counters["voices"] = static_cast<double>(heard.size());
-    state.counters["heard_median_ms"] = percentile(heard, 0.5);
-    state.counters["heard_p95_ms"] = percentile(heard, 0.95);
-    state.counters["heard_max_ms"] = *std::max_element(heard.begin(), heard.end());
-    state.counters["counted_median_ms"] = percentile(counted, 0.5);
-    state.counters["counted_max_ms"] = Latency::maxMillis();
-    state.counters["device_ms"] = OutputDevice::latencyMillis(*devices, buffer).value_or(-1);
-    state.counters["buffer_frames"] = OutputDevice::bufferFrames(*devices, buffer).value_or(0);
-    state.counters["target_frames"] = buffer ? buffer->targetFrames : 0;
-    state.counters["underruns"] =
-        static_cast<double>(engine->output().underruns() - underrunsBefore);
+    if (!buffer) {
+        state.SkipWithError("the engine has no stream");
+        return;
+    }
+    bench::PulseClickStream click("ref", *buffer);
+    test::MonitorRecorder outMonitor("out.monitor");
+    test::MonitorRecorder refMonitor("ref.monitor");
+    if (!click.ready() || !outMonitor.recording() || !refMonitor.recording()) {
+        state.SkipWithError("the reference stream or a recorder did not start");
+        return;
+    }
+    Contender ours = engineContender(*engine, outMonitor);
+    Contender reference{"reference", [&click] { click.click(); }, &refMonitor,
+                        [&click] { return click.underruns(); }};
+    std::vector<double> counted;
+    race(state, ours, reference, counted);
+    state.counters["target_frames"] = buffer->targetFrames;
+    state.counters["device_ms"] = OutputDevice::latencyMillis(devices, buffer).value_or(-1);
 }
-BENCHMARK(BM_KeyToSound)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeyToSoundPulseAudio)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_KeyToSoundPipeWire(benchmark::State& state) {
+    if (!test::PipeWireStack::installed()) {
+        state.SkipWithError("PipeWire is not installed");
+        return;
+    }
+    Folder folder;
+    test::PipeWireStack stack(folder.path);
+    stack.useInThisProcess();
+    if (!stack.start({outSink, refSink})) {
+        state.SkipWithError("the private PipeWire stack did not start");
+        return;
+    }
+    PulseDevices devices;
+    auto engine = startedEngine(std::make_unique<PipeWireOutput>(), devices);
+    bench::PipeWireClickStream click("ref");
+    test::PipeWireMonitor outMonitor("out");
+    test::PipeWireMonitor refMonitor("ref");
+    if (!click.ready() || !outMonitor.recording() || !refMonitor.recording()) {
+        state.SkipWithError("the reference stream or a recorder did not start");
+        return;
+    }
+    Contender ours = engineContender(*engine, outMonitor);
+    Contender reference{"reference", [&click] { click.click(); }, &refMonitor,
+                        [&click] { return click.underruns(); }};
+    std::vector<double> counted;
+    race(state, ours, reference, counted);
+    const auto buffer = engine->output().buffer();
+    state.counters["target_frames"] = buffer ? buffer->targetFrames : 0;
+}
+BENCHMARK(BM_KeyToSoundPipeWire)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -97,40 +225,11 @@ int main(int argc, char** argv) {
         }
     }
     benchmark::Initialize(&argc, argv);
-    if (!test::PulseDaemon::binary()) {
-        std::fprintf(stderr, "pulseaudio is not installed: nothing to measure\n");
-        return test::PulseDaemon::required() ? 1 : 0;
-    }
-    char dir[] = "/tmp/tessul-latency-XXXXXX";
-    if (mkdtemp(dir) == nullptr) {
-        return 1;
-    }
-    int status = 1;
-    {
-        test::PulseDaemon daemon(dir);
-        daemon.useInThisProcess();
-        if (daemon.start({"sink_name=out rate=48000 format=float32le channels=2"})) {
-            int qtArgc = 1;
-            char name[] = "tessul-latency-bench";
-            char* qtArgv[] = {name, nullptr};
-            QCoreApplication app(qtArgc, qtArgv);
-            PulseDevices facts;
-            SoundEngine sound(std::make_unique<PulseOutput>(), facts);
-            test::MonitorRecorder recorder("out.monitor");
-            devices = &facts;
-            engine = &sound;
-            monitor = &recorder;
-            if (recorder.recording()) {
-                benchmark::RunSpecifiedBenchmarks();
-                status = 0;
-            }
-            engine = nullptr;
-        } else {
-            std::fprintf(stderr, "the private daemon did not start\n");
-        }
-    }
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
+    int qtArgc = 1;
+    char name[] = "tessul-latency-bench";
+    char* qtArgv[] = {name, nullptr};
+    QCoreApplication app(qtArgc, qtArgv);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return status;
+    return 0;
 }

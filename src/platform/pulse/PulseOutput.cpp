@@ -126,10 +126,12 @@ bool PulseOutput::buildLocked() {
         granted_ = StreamBuffer{static_cast<std::uint32_t>(got->tlength / frameBytes),
                                 static_cast<std::uint32_t>(got->minreq / frameBytes)};
     }
+    built_ = true;
     return true;
 }
 
 void PulseOutput::dropStreamLocked() {
+    built_ = false;
     if (stream_ == nullptr) {
         return;
     }
@@ -145,7 +147,9 @@ void PulseOutput::dropStreamLocked() {
 }
 
 void PulseOutput::lostLocked() {
-    if (lost_.exchange(true)) {
+    // Only a stream that was built is lost: a start that fails says so itself, and
+    // reporting it would make the engine retry at once, again and again.
+    if (lost_.exchange(true) || !built_) {
         return;
     }
     if (onLost_) {

@@ -53,6 +53,7 @@ private:
     std::unique_ptr<PulseLoop> loop_;
     pa_stream* stream_ = nullptr;
     std::optional<StreamBuffer> granted_;
+    bool built_ = false;            // a stream was built and not dropped since
     bool running_ = false;          // main thread
     std::atomic<bool> lost_{false}; // set on the loop's thread
     std::atomic<std::uint64_t> underruns_{0};

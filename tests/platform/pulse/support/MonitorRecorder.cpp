@@ -4,18 +4,7 @@
 
 #include "app/platform/HostClock.h"
 
-#include <algorithm>
-#include <cmath>
-
 namespace tessul::test {
-
-namespace {
-
-constexpr std::uint64_t nanosPerFrame(std::size_t i) {
-    return i * 1'000'000'000ull / 48000;
-}
-
-} // namespace
 
 MonitorRecorder::MonitorRecorder(const std::string& source) {
     loop_ = pa_threaded_mainloop_new();
@@ -95,74 +84,15 @@ void MonitorRecorder::onRead(pa_stream* stream, std::size_t, void* self) {
         const std::uint64_t now = HostClock::nowNanos();
         rec->latencyMicros_.store(timed ? (negative ? 0 : latency) : ~0ull);
         if (data != nullptr && timed) {
-            Chunk chunk;
-            chunk.firstNanos = negative != 0 ? now + latency * 1000 : now - latency * 1000;
-            const auto* f = static_cast<const float*>(data);
-            const std::size_t frames = bytes / (2 * sizeof(float));
-            chunk.peaks.resize(frames);
-            for (std::size_t i = 0; i < frames; ++i) {
-                chunk.peaks[i] = std::max(std::fabs(f[2 * i]), std::fabs(f[2 * i + 1]));
-            }
-            std::lock_guard guard(rec->mutex_);
-            rec->chunks_.push_back(std::move(chunk));
+            const std::uint64_t first = negative != 0 ? now + latency * 1000 : now - latency * 1000;
+            rec->append(first, static_cast<const float*>(data), bytes / (2 * sizeof(float)));
         }
         pa_stream_drop(stream);
     }
 }
 
-std::optional<std::uint64_t> MonitorRecorder::firstAbove(float threshold,
-                                                         std::uint64_t since) const {
-    std::lock_guard guard(mutex_);
-    // Chunks arrive in time order: skip those that end before `since`.
-    auto chunk = std::partition_point(chunks_.begin(), chunks_.end(), [since](const Chunk& c) {
-        return c.firstNanos + nanosPerFrame(c.peaks.size()) < since;
-    });
-    for (; chunk != chunks_.end(); ++chunk) {
-        for (std::size_t i = 0; i < chunk->peaks.size(); ++i) {
-            const std::uint64_t t = chunk->firstNanos + nanosPerFrame(i);
-            if (t >= since && chunk->peaks[i] > threshold) {
-                return t;
-            }
-        }
-    }
-    return std::nullopt;
-}
-
-float MonitorRecorder::peakSince(std::uint64_t since) const {
-    std::lock_guard guard(mutex_);
-    float peak = 0;
-    for (const auto& chunk : chunks_) {
-        for (std::size_t i = 0; i < chunk.peaks.size(); ++i) {
-            if (chunk.firstNanos + nanosPerFrame(i) >= since) {
-                peak = std::max(peak, chunk.peaks[i]);
-            }
-        }
-    }
-    return peak;
-}
-
-bool MonitorRecorder::heardAfter(std::uint64_t since) const {
-    constexpr std::uint64_t slack = 20'000'000;
-    const std::uint64_t from = since > slack ? since - slack : 0;
-    return eventually([&] { return firstAbove(0.25f, from).has_value(); });
-}
-
-std::string MonitorRecorder::around(std::uint64_t since) const {
-    constexpr std::uint64_t second = 1'000'000'000;
-    const std::uint64_t newestFrame = newest();
-    return "recorded up to " +
-           std::to_string((static_cast<double>(newestFrame) - static_cast<double>(since)) / 1e6) +
-           " ms after the moment; loudest frame from 1 s before it: " +
-           std::to_string(peakSince(since > second ? since - second : 0)) + "; record latency " +
-           std::to_string(latencyMicros_.load()) + " us";
-}
-
-std::uint64_t MonitorRecorder::newest() const {
-    std::lock_guard guard(mutex_);
-    if (chunks_.empty()) {
-        return 0;
-    }
-    return chunks_.back().firstNanos + nanosPerFrame(chunks_.back().peaks.size());
+std::string MonitorRecorder::state() const {
+    return "record latency " + std::to_string(latencyMicros_.load()) + " us";
 }
 
 } // namespace tessul::test

@@ -60,6 +60,8 @@ void PulseDaemon::useInThisProcess() const {
     setenv("XDG_CONFIG_HOME", (dir_ / "home" / ".config").c_str(), 1);
     unsetenv("PULSE_SINK");
     unsetenv("PULSE_SOURCE");
+    // A PipeWire stack's tests in this process may have pointed it elsewhere.
+    unsetenv("PULSE_RUNTIME_PATH");
 }
 
 bool PulseDaemon::answers() const {

@@ -1,0 +1,39 @@
+// Records a sink's monitor through a native PipeWire capture stream, stamping each
+// cycle's frames with the graph's own clock for that cycle. A recorder through
+// pipewire-pulse would read about half a quantum late and take seconds to settle.
+#pragma once
+
+#include "MonitorRecording.h"
+
+#include <pipewire/pipewire.h>
+
+#include <atomic>
+#include <string>
+
+namespace tessul::test {
+
+class PipeWireMonitor final : public MonitorRecording {
+public:
+    // Records the monitor of the sink named `sink` ("out") as 48 kHz float stereo.
+    explicit PipeWireMonitor(const std::string& sink);
+    ~PipeWireMonitor() override;
+
+    bool recording() const override { return recording_; }
+
+private:
+    std::string state() const override;
+    static void onState(void* self, pw_stream_state old, pw_stream_state state, const char* error);
+    // The data thread: no allocation, no lock.
+    static void onProcess(void* self) noexcept;
+
+    pw_thread_loop* loop_ = nullptr;
+    pw_context* context_ = nullptr;
+    pw_core* core_ = nullptr;
+    pw_stream* stream_ = nullptr;
+    spa_hook listener_{};
+    pw_stream_events events_{};
+    bool recording_ = false;
+    std::atomic<long long> delay_{0};
+};
+
+} // namespace tessul::test
