@@ -68,7 +68,7 @@ bool PipeWireStack::installed() {
             return false;
         }
     }
-    return DBusDaemon::binary().has_value();
+    return onPath("dbus-daemon");
 }
 
 bool PipeWireStack::required() {
@@ -122,11 +122,8 @@ bool PipeWireStack::start(const std::vector<std::string>& sinks) {
     if (!installed()) {
         return false;
     }
-    if (!busRunning_) {
-        busRunning_ = bus_.start();
-        if (!busRunning_) {
-            return false;
-        }
+    if (bus_.address().empty() && !bus_.start()) {
+        return false;
     }
     // The servers inherit this process's environment, and the session manager needs
     // a session bus: this one is the stack's own.

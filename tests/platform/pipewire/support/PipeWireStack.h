@@ -4,7 +4,7 @@
 // null sinks made through pipewire-pulse, as the PulseAudio daemon's are.
 #pragma once
 
-#include "support/DBusDaemon.h"
+#include "support/DBusSession.h"
 
 #include <sys/types.h>
 
@@ -46,8 +46,7 @@ private:
     void environment() const;
 
     std::filesystem::path dir_;
-    DBusDaemon bus_;
-    bool busRunning_ = false;
+    DBusSession bus_;
     std::vector<pid_t> pids_;
 };
 
