@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 
 namespace tessul {
 
@@ -20,8 +19,8 @@ public:
     static constexpr std::uint32_t option = 0x800;
     static constexpr std::uint32_t control = 0x1000;
 
-    // `keyCode` is a virtual key code. Registers at once with this session's backend.
-    HotKey(std::uint32_t keyCode, std::uint32_t modifiers, std::function<void()> onPress);
+    // `keyCode` is a virtual key code. Registers at once with `source`; without one
+    // nothing is registered.
     HotKey(std::uint32_t keyCode, std::uint32_t modifiers, std::function<void()> onPress,
            std::unique_ptr<HotKeySource> source);
     ~HotKey();
@@ -31,8 +30,8 @@ public:
     // Whether the registration succeeded; when not, the hot key never fires.
     bool registered() const { return registered_; }
 
-    // The chord of a virtual key code and modifier bits; none for a key we cannot name.
-    static std::optional<HotKeyChord> chord(std::uint32_t keyCode, std::uint32_t modifiers);
+    // The chord of a virtual key code and modifier bits.
+    static HotKeyChord chord(std::uint32_t keyCode, std::uint32_t modifiers);
 
 private:
     std::function<void()> onPress_;

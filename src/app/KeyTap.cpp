@@ -1,16 +1,12 @@
 #include "app/KeyTap.h"
 
 #include "core/ModifierKeys.h"
-#include "platform/KeyBackends.h"
-#include "platform/KeyCodes.h"
 
 #include <cstdlib>
 #include <pwd.h>
 #include <unistd.h>
 
 namespace tessul {
-
-KeyTap::KeyTap() : KeyTap(KeyBackends::keySources()) {}
 
 KeyTap::KeyTap(std::vector<std::unique_ptr<KeySource>> sources) : sources_(std::move(sources)) {}
 
@@ -62,27 +58,24 @@ std::string KeyTap::requestAccess() {
 }
 
 void KeyTap::handle(const RawKeyEvent& event) {
-    const auto code = KeyCodes::fromLinux(event.code);
-    if (!code) {
-        return;
-    }
-    if (!ModifierKeys::isModifier(*code)) {
-        onKey(*code, event.down, event.nanos);
+    const std::int64_t code = event.code;
+    if (!ModifierKeys::isModifier(code)) {
+        onKey(code, event.down, event.nanos);
         return;
     }
     // A modifier-change event happens on each caps lock press only, and on each press
     // and release of the other modifiers.
-    if (*code == ModifierKeys::capsLock) {
+    if (code == ModifierKeys::capsLock) {
         if (!event.down) {
             return;
         }
     } else {
         const std::uint64_t bit =
-            *code == ModifierKeys::fn ? ModifierKeys::fnBit : ModifierKeys::deviceBits().at(*code);
+            code == ModifierKeys::fn ? ModifierKeys::fnBit : ModifierKeys::deviceBits().at(code);
         flags_ = event.down ? flags_ | bit : flags_ & ~bit;
     }
-    if (const auto down = ModifierKeys::isDown(*code, flags_)) {
-        onKey(*code, *down, event.nanos);
+    if (const auto down = ModifierKeys::isDown(code, flags_)) {
+        onKey(code, *down, event.nanos);
     }
 }
 

@@ -18,9 +18,8 @@ class KeyTap {
 public:
     using Callback = std::function<void(std::int64_t keyCode, bool down, std::uint64_t nanos)>;
 
-    // The sources of this session, evdev first.
-    KeyTap();
-    // `sources` in order of preference; start uses the first that starts.
+    // `sources` (in virtual key codes) in order of preference; start uses the first
+    // that starts.
     explicit KeyTap(std::vector<std::unique_ptr<KeySource>> sources);
     ~KeyTap();
     KeyTap(const KeyTap&) = delete;

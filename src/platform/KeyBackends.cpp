@@ -1,5 +1,6 @@
 #include "platform/KeyBackends.h"
 
+#include "platform/VirtualKeySource.h"
 #include "platform/evdev/EvdevHotKeySource.h"
 #include "platform/evdev/EvdevKeySource.h"
 #include "platform/null/NullHotKeySource.h"
@@ -38,10 +39,11 @@ bool x11Session() {
 std::vector<std::unique_ptr<KeySource>> keySources() {
     std::vector<std::unique_ptr<KeySource>> sources;
     if (hasInputFolder()) {
-        sources.push_back(std::make_unique<EvdevKeySource>(inputFolder));
+        sources.push_back(
+            std::make_unique<VirtualKeySource>(std::make_unique<EvdevKeySource>(inputFolder)));
     }
     if (x11Session()) {
-        sources.push_back(std::make_unique<X11KeySource>());
+        sources.push_back(std::make_unique<VirtualKeySource>(std::make_unique<X11KeySource>()));
     }
     if (sources.empty()) {
         sources.push_back(std::make_unique<NullKeySource>());

@@ -14,7 +14,7 @@ namespace tessul::KeyBackends {
 // $DISPLAY is set and the session is not a Wayland one.
 bool x11Session();
 
-// The key sources in order of preference.
+// The key sources in order of preference, in virtual key codes.
 std::vector<std::unique_ptr<KeySource>> keySources();
 
 // XGrabKey in an X11 session, else the chord spotted in the evdev stream.

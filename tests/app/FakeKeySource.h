@@ -13,11 +13,12 @@ public:
     bool available() const override { return canStart_; }
     bool start(Sink sink) override {
         ++starts;
-        if (!canStart_) {
+        if (!canStart_ || startFails) {
             return false;
         }
         sink_ = std::move(sink);
         running_ = true;
+        lost = false;
         return true;
     }
     void stop() override {
@@ -28,7 +29,7 @@ public:
     bool running() const override { return running_ && !lost; }
 
     // Sends a key event when the source listens; false when nobody would hear it.
-    bool send(int code, bool down, std::uint64_t nanos = 1000) {
+    bool send(std::int64_t code, bool down, std::uint64_t nanos = 1000) {
         if (!running_ || !sink_) {
             return false;
         }
@@ -38,7 +39,8 @@ public:
 
     int starts = 0;
     int stops = 0;
-    bool lost = false;
+    bool lost = false;       // listens but no longer hears the system
+    bool startFails = false; // allowed, but cannot start in this process
 
 private:
     bool canStart_;

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <linux/input-event-codes.h>
-
 namespace tessul {
 namespace {
 
@@ -24,11 +22,10 @@ private:
 };
 
 TEST(HotKey, optionCommandKIsAltSuperK) {
-    EXPECT_EQ(HotKey::chord(40, 0x900), (HotKeyChord{KEY_K, true, true, false, false}));
+    EXPECT_EQ(HotKey::chord(40, 0x900), (HotKeyChord{40, true, true, false, false}));
     EXPECT_EQ(HotKey::chord(0, HotKey::control | HotKey::shift),
-              (HotKeyChord{KEY_A, false, false, true, true}));
-    EXPECT_EQ(HotKey::chord(105, 0), (HotKeyChord{KEY_F13, false, false, false, false}));
-    EXPECT_EQ(HotKey::chord(5000, 0x900), std::nullopt);
+              (HotKeyChord{0, false, false, true, true}));
+    EXPECT_EQ(HotKey::chord(105, 0), (HotKeyChord{105, false, false, false, false}));
 }
 
 TEST(HotKey, registersAtOnceAndCallsTheActionOnEachPress) {
@@ -39,7 +36,7 @@ TEST(HotKey, registersAtOnceAndCallsTheActionOnEachPress) {
         40, 0x900, [&] { ++presses; }, std::make_unique<FakeHotKeySource>(true, &seen, &press));
     EXPECT_TRUE(key.registered());
     ASSERT_TRUE(seen);
-    EXPECT_EQ(seen->code, KEY_K);
+    EXPECT_EQ(seen->code, 40);
     press();
     press();
     EXPECT_EQ(presses, 2);
@@ -51,9 +48,9 @@ TEST(HotKey, aFailedRegistrationIsReported) {
     const HotKey taken(
         40, 0x900, [] {}, std::make_unique<FakeHotKeySource>(false, &seen, &press));
     EXPECT_FALSE(taken.registered());
-    const HotKey unknownKey(
-        5000, 0x900, [] {}, std::make_unique<FakeHotKeySource>(true, &seen, &press));
-    EXPECT_FALSE(unknownKey.registered());
+    const HotKey none(
+        40, 0x900, [] {}, nullptr);
+    EXPECT_FALSE(none.registered());
 }
 
 } // namespace

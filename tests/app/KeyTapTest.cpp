@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <linux/input-event-codes.h>
-
 #include <string>
 #include <tuple>
 #include <vector>
@@ -39,34 +37,24 @@ protected:
     std::vector<Seen> seen_;
 };
 
-TEST_F(KeyTapWithFakes, reportsVirtualKeyCodesWithTheirTimes) {
+TEST_F(KeyTapWithFakes, reportsKeysWithTheirTimes) {
     ASSERT_TRUE(tap_->start());
-    first_->send(KEY_A, true, 10);
-    first_->send(KEY_A, false, 20);
-    first_->send(KEY_SPACE, false, 30); // a release without a press is reported too
-    first_->send(KEY_KPENTER, true, 40);
+    first_->send(0, true, 10);
+    first_->send(0, false, 20);
+    first_->send(49, false, 30); // a release without a press is reported too
+    first_->send(76, true, 40);
     const std::vector<Seen> expected{
         {0, true, 10}, {0, false, 20}, {49, false, 30}, {76, true, 40}};
     EXPECT_EQ(seen_, expected);
 }
 
-TEST_F(KeyTapWithFakes, dropsKeysWithoutAVirtualCode) {
-    ASSERT_TRUE(tap_->start());
-    first_->send(KEY_VOLUMEUP, true);
-    first_->send(BTN_LEFT, true);
-    first_->send(KEY_COMPOSE, false);
-    EXPECT_TRUE(seen_.empty());
-}
-
 TEST_F(KeyTapWithFakes, modifierKeysBecomeDownsAndUpsByTheirOwnSide) {
     ASSERT_TRUE(tap_->start());
+    // Left and right shift, caps lock, right option, fn, left command, right control.
     const std::pair<int, bool> sent[] = {
-        {KEY_LEFTSHIFT, true},   {KEY_RIGHTSHIFT, true}, {KEY_LEFTSHIFT, false},
-        {KEY_RIGHTSHIFT, false}, {KEY_CAPSLOCK, true},   {KEY_CAPSLOCK, false},
-        {KEY_CAPSLOCK, true},    {KEY_CAPSLOCK, false},  {KEY_RIGHTALT, true},
-        {KEY_RIGHTALT, false},   {KEY_FN, true},         {KEY_FN, false},
-        {KEY_LEFTMETA, true},    {KEY_RIGHTCTRL, true},  {KEY_LEFTMETA, false},
-        {KEY_RIGHTCTRL, false},
+        {56, true}, {60, true},  {56, false}, {60, false}, {57, true}, {57, false},
+        {57, true}, {57, false}, {61, true},  {61, false}, {63, true}, {63, false},
+        {55, true}, {62, true},  {55, false}, {62, false},
     };
     for (const auto& [code, down] : sent) {
         first_->send(code, down, 5);
@@ -96,7 +84,7 @@ TEST_F(KeyTapWithFakes, startUsesTheFirstSourceThatStartsAndOnlyOnce) {
     EXPECT_EQ(second_->starts, 1);
     EXPECT_TRUE(tap_->start()); // already running: creates nothing
     EXPECT_EQ(first_->starts + second_->starts, 2);
-    EXPECT_TRUE(second_->send(KEY_B, true));
+    EXPECT_TRUE(second_->send(11, true));
     EXPECT_EQ(seen_.size(), 1u);
 }
 
@@ -109,7 +97,7 @@ TEST_F(KeyTapWithFakes, stopEndsListeningAndIsHarmlessWhenStopped) {
     EXPECT_EQ(first_->stops, 1);
     EXPECT_FALSE(tap_->hasTap());
     EXPECT_FALSE(tap_->enabled());
-    EXPECT_FALSE(first_->send(KEY_A, true));
+    EXPECT_FALSE(first_->send(0, true));
     ASSERT_TRUE(tap_->start());
     EXPECT_EQ(first_->starts, 2);
 }

@@ -21,7 +21,7 @@ struct ChordCase {
     int fires;
 };
 
-const HotKeyChord altSuperK{KEY_K, true, true, false, false};
+const HotKeyChord altSuperK{40, true, true, false, false}; // the K key's virtual code
 
 TEST(ChordDetector, firesOncePerPressOfExactlyTheChord) {
     const std::vector<ChordCase> cases{
@@ -56,7 +56,7 @@ TEST(ChordDetector, firesOncePerPressOfExactlyTheChord) {
          0},
     };
     for (const auto& c : cases) {
-        ChordDetector detector(altSuperK);
+        ChordDetector detector(KEY_K, altSuperK);
         int fires = 0;
         for (const auto& step : c.steps) {
             fires += detector.feed(step.code, step.down) ? 1 : 0;

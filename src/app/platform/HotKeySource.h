@@ -2,14 +2,15 @@
 // modifiers, grabbed from the display server or spotted in the keyboard stream.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 namespace tessul {
 
-// A key (Linux input code) and the modifiers that must be held with it, no more, no
+// A key (virtual key code) and the modifiers that must be held with it, no more, no
 // fewer; either side of a modifier counts.
 struct HotKeyChord {
-    int code = 0;
+    std::int64_t code = 0;
     bool super = false;
     bool alt = false;
     bool control = false;
@@ -23,8 +24,8 @@ public:
     virtual ~HotKeySource() = default;
 
     // Registers the chord; false when it cannot be had (no display, no readable
-    // keyboard, or another client owns the combination). `onPress` runs on the main
-    // thread once per press; releases and auto-repeats do nothing.
+    // keyboard, a key the backend cannot name, or another client owns the combination). `onPress`
+    // runs on the main thread once per press; releases and auto-repeats do nothing.
     virtual bool registerChord(const HotKeyChord& chord, std::function<void()> onPress) = 0;
 };
 

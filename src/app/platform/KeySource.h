@@ -1,5 +1,5 @@
 // Where the key tap hears the keyboard: one system-wide source of key presses and
-// releases in Linux input codes, listen-only, delivering on the main thread.
+// releases in virtual key codes, listen-only, delivering on the main thread.
 #pragma once
 
 #include <cstdint>
@@ -7,10 +7,12 @@
 
 namespace tessul {
 
-// One key event as a source reports it: the Linux input code (evdev KEY_*), pressed or
-// released (auto-repeats never reach here), and its host-clock time.
+// One key event as a source reports it: the virtual key code of the layouts table
+// (keys that have none are never reported), pressed or released (auto-repeats never
+// reach here), and its host-clock time. The Linux backends read Linux input codes and
+// reach the application through a source that translates them.
 struct RawKeyEvent {
-    int code = 0;
+    std::int64_t code = 0;
     bool down = false;
     std::uint64_t nanos = 0;
 

@@ -33,7 +33,7 @@ bool ChordDetector::feed(int code, bool down) {
         }
         return false;
     }
-    if (code != chord_.code) {
+    if (code != key_) {
         return false;
     }
     if (!down) {

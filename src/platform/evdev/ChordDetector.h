@@ -10,12 +10,14 @@ namespace tessul {
 
 class ChordDetector {
 public:
-    explicit ChordDetector(HotKeyChord chord) : chord_(chord) {}
+    // `key` is the chord's key as a Linux input code; the chord gives the modifiers.
+    ChordDetector(int key, HotKeyChord chord) : key_(key), chord_(chord) {}
 
     // Feeds one press or release (Linux input code); true when it completes the chord.
     bool feed(int code, bool down);
 
 private:
+    int key_;
     HotKeyChord chord_;
     std::set<int> heldModifiers_;
     bool keyHeld_ = false;

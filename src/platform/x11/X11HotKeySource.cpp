@@ -1,5 +1,6 @@
 #include "platform/x11/X11HotKeySource.h"
 
+#include "platform/KeyCodes.h"
 #include "platform/x11/X11Display.h"
 
 #include <QSocketNotifier>
@@ -75,13 +76,17 @@ X11HotKeySource::~X11HotKeySource() = default;
 
 bool X11HotKeySource::registerChord(const HotKeyChord& chord, std::function<void()> onPress) {
     connection_.reset();
+    const auto key = KeyCodes::toLinux(chord.code);
+    if (!key) {
+        return false;
+    }
     auto connection = std::make_unique<Connection>();
     connection->display = X11Display::open(display_);
     if (!connection->display) {
         return false;
     }
     Display* display = connection->display;
-    connection->keycode = chord.code + keycodeOffset;
+    connection->keycode = *key + keycodeOffset;
 
     unsigned modifiers = 0;
     if (chord.super) {

@@ -1,6 +1,7 @@
 #include "app/KeyTap.h"
 
 #include "app/platform/HostClock.h"
+#include "platform/VirtualKeySource.h"
 #include "platform/x11/X11KeySource.h"
 #include "support/XvfbFixture.h"
 
@@ -31,7 +32,8 @@ protected:
             return;
         }
         std::vector<std::unique_ptr<KeySource>> sources;
-        sources.push_back(std::make_unique<X11KeySource>(display_));
+        sources.push_back(
+            std::make_unique<VirtualKeySource>(std::make_unique<X11KeySource>(display_)));
         tap_ = std::make_unique<KeyTap>(std::move(sources));
         tap_->onKey = [this](std::int64_t code, bool down, std::uint64_t nanos) {
             seen_.push_back({code, down, nanos});

@@ -13,9 +13,9 @@ using test::pumpUntil;
 
 class HotKeyOnX11 : public test::XvfbFixture {
 protected:
-    std::unique_ptr<HotKey> make(int* presses) {
+    std::unique_ptr<HotKey> make(int* presses, std::uint32_t keyCode = 40) {
         return std::make_unique<HotKey>(
-            40, HotKey::command | HotKey::option, [presses] { ++*presses; },
+            keyCode, HotKey::command | HotKey::option, [presses] { ++*presses; },
             std::make_unique<X11HotKeySource>(display_));
     }
 };
@@ -57,6 +57,11 @@ TEST_F(HotKeyOnX11, aCombinationOwnedByAnotherClientIsNotRegistered) {
     ASSERT_TRUE(xdotool("key alt+super+k"));
     ASSERT_TRUE(pumpUntil([&] { return first >= 1; }));
     EXPECT_EQ(second, 0);
+}
+
+TEST_F(HotKeyOnX11, aKeyWithoutALinuxKeyIsNotRegistered) {
+    int presses = 0;
+    EXPECT_FALSE(make(&presses, 5000)->registered());
 }
 
 } // namespace
