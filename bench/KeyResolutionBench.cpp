@@ -1,8 +1,10 @@
 // One key event's lookups as the key path makes them: the key's group, its sound and
-// assignment on the board, its pan from a freshly built full-size layout, and its
-// fixed detune.
+// combined assignment on the board (the sound by reference), its pan from the layout
+// the model keeps built, and its fixed detune. It counts the allocations made on the
+// way, which must be none.
 #include "core/Board.h"
 #include "core/KeyLayout.h"
+#include "support/AllocationGuard.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,23 +37,44 @@ Board factoryLikeBoard() {
 
 void BM_ResolveKeyEvent(benchmark::State& state) {
     const Board board = factoryLikeBoard();
+    const KeyboardLayout built = layout(board.layout);
+    const std::int64_t codes[] = {0, 49, 36, 56, 124, 96, 76, 14};
+    std::size_t i = 0;
+    const auto counts = test::whileArmed([&] {
+        for (auto _ : state) {
+            std::int64_t code = codes[i++ % std::size(codes)];
+            benchmark::DoNotOptimize(keyGroupOf(code));
+            auto resolved = board.resolveKey(code);
+            float pan = resolved->pan ? static_cast<float>(*resolved->pan)
+                                      : KeyLayout::pan(code, 0.6f, built);
+            float rate = KeyLayout::rate(code);
+            benchmark::DoNotOptimize(resolved);
+            benchmark::DoNotOptimize(pan);
+            benchmark::DoNotOptimize(rate);
+        }
+    });
+    state.counters["allocations"] = static_cast<double>(counts.allocations);
+}
+BENCHMARK(BM_ResolveKeyEvent);
+
+// The same with the sound and its id copied out and the layout built anew, as a
+// value resolution costs.
+void BM_ResolveKeyEventByValue(benchmark::State& state) {
+    const Board board = factoryLikeBoard();
     const std::int64_t codes[] = {0, 49, 36, 56, 124, 96, 76, 14};
     std::size_t i = 0;
     for (auto _ : state) {
         std::int64_t code = codes[i++ % std::size(codes)];
-        benchmark::DoNotOptimize(keyGroupOf(code));
         auto resolved = board.resolve(code);
         float pan = resolved->assignment.pan ? static_cast<float>(*resolved->assignment.pan)
                                              : KeyLayout::pan(code, 0.6f, layout(board.layout));
-        float rate = KeyLayout::rate(code);
         benchmark::DoNotOptimize(resolved);
         benchmark::DoNotOptimize(pan);
-        benchmark::DoNotOptimize(rate);
     }
 }
-BENCHMARK(BM_ResolveKeyEvent);
+BENCHMARK(BM_ResolveKeyEventByValue);
 
-// The key path asks for the board's layout on every event.
+// What building the layout costs; the model builds each one once.
 void BM_FullLayout(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(layout(LayoutID::full));

@@ -24,16 +24,20 @@ std::optional<SoundSpec> Board::sound(const std::optional<std::string>& soundID)
     return std::nullopt;
 }
 
-std::optional<KeyResolution> Board::resolve(std::int64_t keyCode) const {
+std::optional<ResolvedKey> Board::resolveKey(std::int64_t keyCode) const {
     if (sounds.empty()) {
         return std::nullopt;
     }
     static const Assignment fresh;
     auto groupIt = groups.find(keyGroupOf(keyCode));
     const Assignment& g = groupIt == groups.end() ? fresh : groupIt->second;
-    // Only the exact decimal text matches: "049" or "+49" is never key 49.
-    auto keyIt = keys.find(std::to_string(keyCode));
-    const Assignment* k = keyIt == keys.end() ? nullptr : &keyIt->second;
+    const Assignment* k = nullptr;
+    if (!keys.empty()) {
+        // Only the exact decimal text matches: "049" or "+49" is never key 49. Every
+        // code of a layout is short enough for the string's own buffer.
+        auto keyIt = keys.find(std::to_string(keyCode));
+        k = keyIt == keys.end() ? nullptr : &keyIt->second;
+    }
 
     const SoundSpec* chosen = k ? find(sounds, k->sound) : nullptr;
     if (!chosen) {
@@ -43,17 +47,26 @@ std::optional<KeyResolution> Board::resolve(std::int64_t keyCode) const {
         chosen = &sounds.front();
     }
 
-    Assignment a;
-    a.sound = chosen->id;
-    a.gainDb = k ? g.gainDb + k->gainDb : g.gainDb;
-    a.pitch = k ? g.pitch + k->pitch : g.pitch;
-    a.pan = k && k->pan ? k->pan : g.pan;
-    a.release = k && k->release != ReleaseMode::inherit ? k->release : g.release;
-    return KeyResolution{*chosen, std::move(a)};
+    ResolvedKey r;
+    r.sound = chosen;
+    r.gainDb = k ? g.gainDb + k->gainDb : g.gainDb;
+    r.pitch = k ? g.pitch + k->pitch : g.pitch;
+    r.pan = k && k->pan ? k->pan : g.pan;
+    r.release = k && k->release != ReleaseMode::inherit ? k->release : g.release;
+    return r;
 }
 
-bool Board::releaseOn(const Assignment& assignment) const {
-    switch (assignment.release) {
+std::optional<KeyResolution> Board::resolve(std::int64_t keyCode) const {
+    const auto r = resolveKey(keyCode);
+    if (!r) {
+        return std::nullopt;
+    }
+    return KeyResolution{*r->sound,
+                         Assignment{r->sound->id, r->gainDb, r->pitch, r->pan, r->release}};
+}
+
+bool Board::releaseOn(ReleaseMode release) const {
+    switch (release) {
     case ReleaseMode::off:
         return false;
     case ReleaseMode::on:

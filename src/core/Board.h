@@ -76,7 +76,18 @@ struct SoundSpec {
     bool operator==(const SoundSpec&) const = default;
 };
 
-// The sound a key plays and the key and group entries combined.
+// The sound a key plays and the key and group entries combined, pointing into the
+// board it was resolved on, so that the key path copies nothing. Valid while that
+// board is neither changed nor destroyed.
+struct ResolvedKey {
+    const SoundSpec* sound = nullptr; // never null in a result of Board::resolveKey
+    double gainDb = 0;
+    double pitch = 0;
+    std::optional<double> pan{};
+    ReleaseMode release = ReleaseMode::inherit;
+};
+
+// The same as a value: the sound a key plays and the key and group entries combined.
 struct KeyResolution {
     SoundSpec sound{};
     Assignment assignment{};
@@ -117,9 +128,12 @@ struct Board {
 
     // The sound and combined assignment of a key; absent only when there are no sounds.
     std::optional<KeyResolution> resolve(std::int64_t keyCode) const;
+    // The same without copying the sound or its id.
+    std::optional<ResolvedKey> resolveKey(std::int64_t keyCode) const;
 
     // Whether a key with this resolved assignment plays its sound's release stroke.
-    bool releaseOn(const Assignment& assignment) const;
+    bool releaseOn(const Assignment& assignment) const { return releaseOn(assignment.release); }
+    bool releaseOn(ReleaseMode release) const;
 
     bool operator==(const Board&) const = default;
 };
