@@ -218,10 +218,17 @@ BENCHMARK(BM_KeyToSoundPipeWire)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
+namespace tessul::bench {
+extern int typedKeys; // TypedKeyToSoundBench.cpp
+} // namespace tessul::bench
+
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--voices=", 9) == 0) {
             voices = std::max(1, std::atoi(argv[i] + 9));
+        }
+        if (std::strncmp(argv[i], "--keys=", 7) == 0) {
+            tessul::bench::typedKeys = std::max(1, std::atoi(argv[i] + 7));
         }
     }
     benchmark::Initialize(&argc, argv);
