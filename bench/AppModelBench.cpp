@@ -11,10 +11,16 @@
 #include "support/QtApp.h"
 #include "support/TempFolder.h"
 
+#include <QSocketNotifier>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <memory>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace tessul {
 namespace {
@@ -80,6 +86,85 @@ void BM_PlayKeyDown(benchmark::State& state) {
 }
 // Each iteration is one batch of key-downs; per_key is the figure.
 BENCHMARK(BM_PlayKeyDown)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// One movement of a slider of the board inspector: one board edit, with its undo
+// step, its board file, its render request and the editor's waveform.
+void BM_EditOneSlider(benchmark::State& state) {
+    ModelOnFakes& m = ModelOnFakes::shared();
+    double depth = 0;
+    for (auto _ : state) {
+        depth = depth > 0.5 ? 0 : depth + 0.01;
+        m.model->edit([depth](Board& b) { b.character.depth = depth; });
+    }
+    state.counters["boards"] = static_cast<double>(m.model->boards().size());
+}
+BENCHMARK(BM_EditOneSlider)->Unit(benchmark::kMicrosecond);
+
+double percentile(std::vector<double> v, double p) {
+    std::sort(v.begin(), v.end());
+    const auto at = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
+    return v[std::min(at, v.size() - 1)];
+}
+
+// Keys typed while a slider drag edits the board 60 times a second: each key is
+// stamped when it "happens" on another thread and reaches the main loop through a
+// pipe, as the tap's events do; its latency is the time from that stamp to its record
+// in the ring, so a key that waits behind an edit counts that wait.
+void BM_KeyPathDuringSliderDrag(benchmark::State& state) {
+    ModelOnFakes& m = ModelOnFakes::shared();
+    constexpr int keys = 1000;
+    std::vector<double> micros;
+    for (auto _ : state) {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            state.SkipWithError("no pipe");
+            return;
+        }
+        QSocketNotifier readable(fds[0], QSocketNotifier::Read);
+        QObject::connect(&readable, &QSocketNotifier::activated, [&] {
+            std::uint64_t stamp = 0;
+            if (read(fds[0], &stamp, sizeof stamp) == sizeof stamp) {
+                m.keys->send(typed[micros.size() % std::size(typed)], true, stamp);
+                micros.push_back(static_cast<double>(HostClock::nowNanos() - stamp) / 1e3);
+                m.output->pull(0);
+            }
+        });
+        QTimer drag;
+        double depth = 0;
+        QObject::connect(&drag, &QTimer::timeout, [&] {
+            depth = depth > 0.5 ? 0 : depth + 0.01;
+            m.model->edit([depth](Board& b) { b.character.depth = depth; });
+        });
+        drag.start(16);
+        std::atomic<bool> done{false};
+        std::thread typist([&] {
+            for (int i = 0; i < keys; ++i) {
+                // Between 2 and 5 ms apart, so that keys meet edits at every phase.
+                std::this_thread::sleep_for(std::chrono::microseconds(2000 + (i * 7919) % 3000));
+                const std::uint64_t stamp = HostClock::nowNanos();
+                if (write(fds[1], &stamp, sizeof stamp) != sizeof stamp) {
+                    break;
+                }
+            }
+            done = true;
+        });
+        test::pumpUntil([&] { return done && micros.size() >= keys; },
+                        std::chrono::milliseconds(60000));
+        typist.join();
+        drag.stop();
+        close(fds[0]);
+        close(fds[1]);
+    }
+    if (micros.empty()) {
+        state.SkipWithError("no key reached the model");
+        return;
+    }
+    state.counters["keys"] = static_cast<double>(micros.size());
+    state.counters["median_us"] = percentile(micros, 0.5);
+    state.counters["p95_us"] = percentile(micros, 0.95);
+    state.counters["max_us"] = *std::max_element(micros.begin(), micros.end());
+}
+BENCHMARK(BM_KeyPathDuringSliderDrag)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace tessul

@@ -1,6 +1,7 @@
 // Start-up, the settings and their side effects, and the periodic refreshes.
 #include "app/AppModel.h"
 
+#include "app/FileWriter.h"
 #include "app/HotKey.h"
 #include "app/InputDevice.h"
 #include "app/KeyTap.h"
@@ -18,6 +19,7 @@
 #include "core/ModifierKeys.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QThread>
 
 #include <cmath>
@@ -46,9 +48,9 @@ double saneVolume(double volume) {
     return std::isfinite(volume) ? std::clamp(volume, 0.0, 1.0) : AppModel::registeredVolume;
 }
 
-// The board that is current when there is no board at all: it has no sounds, so
-// every key stays silent. It is never saved or listed.
-Board fallbackBoard() {
+} // namespace
+
+Board AppModel::emptyBoard() {
     BuildParts build;
     build.caseMaterial = CaseMaterial::plastic;
     build.plate = Plate::fr4;
@@ -58,7 +60,9 @@ Board fallbackBoard() {
     return Board("empty", "No sounds", "", "#8E8E93", build, {}, {});
 }
 
-} // namespace
+void AppModel::storeBoardID(const std::string& id) {
+    defaults_->setValue(boardKey, QString::fromStdString(id));
+}
 
 AppModel::AppModel(AppServices services, QObject* parent)
     : QObject(parent), clock_(std::move(services.clock)), devices_(std::move(services.devices)),
@@ -91,7 +95,13 @@ AppModel::AppModel(AppServices services, QObject* parent)
 
     packs_ = SoundPack::all(PacksFolder::find());
     library_ = std::make_unique<SampleLibrary>(packs_);
-    store_ = std::make_unique<BoardStore>(packs_);
+    // Board saves go to the disk in the background: a slider drag saves at every
+    // movement, and a save that waits for the disk would hold up the keys.
+    writer_ = std::make_unique<FileWriter>();
+    store_ = std::make_unique<BoardStore>(packs_, writer_.get());
+    if (auto* app = QCoreApplication::instance()) {
+        connect(app, &QCoreApplication::aboutToQuit, this, &AppModel::flushFiles);
+    }
 
     const std::string saved = defaults_->value(boardKey).toString().toStdString();
     if (auto found = store_->board(saved)) {
@@ -99,7 +109,7 @@ AppModel::AppModel(AppServices services, QObject* parent)
     } else if (const BoardList all = store_->all(); !all.empty()) {
         board_ = all.front();
     } else {
-        board_ = fallbackBoard();
+        board_ = emptyBoard();
     }
     const auto entry = allTweaks_.find(board_.id);
     tweaks_ = entry == allTweaks_.end() ? SimpleTweaks() : entry->second;
@@ -190,6 +200,10 @@ void AppModel::saveStage() {
 
 void AppModel::saveTweaks() {
     allTweaks_[board_.id] = tweaks_;
+    writeTweaks();
+}
+
+void AppModel::writeTweaks() {
     if (const auto text = TweaksJson::encode(allTweaks_)) {
         defaults_->setValue(tweaksKey, QByteArray::fromStdString(*text));
     }
@@ -438,6 +452,10 @@ float AppModel::recorderLevel() const {
 
 std::vector<float> AppModel::stopRecorder() {
     return recorder_->stop();
+}
+
+void AppModel::flushFiles() {
+    writer_->flush();
 }
 
 bool AppModel::hotKeyRegistered() const {

@@ -34,6 +34,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -43,6 +44,7 @@
 
 namespace tessul {
 
+class FileWriter;
 class HotKey;
 class KeyTap;
 class Recorder;
@@ -186,6 +188,57 @@ public:
     // still being made, the phrase waits for it (2 s at most).
     void previewPhrase();
 
+    // Board editing. Every change of the current board goes through edit(): a change
+    // that leaves the board equal is dropped; the first change of a built-in board
+    // makes a user copy; edits 0.6 s apart or closer share one undo step (60 kept);
+    // each edit saves the board and asks for a render 0.15 s later.
+    using BoardChange = std::function<void(Board&)>;
+    void edit(const BoardChange& change);
+    void undo();
+
+    // Board management.
+    void selectBoard(const std::string& id);
+    void newBoard();
+    // Spaces and tabs around the name are dropped; an empty name changes nothing.
+    void renameBoard(const std::string& name);
+    // A user board only; when it was current, the first built-in board (else the
+    // first board left, else the empty board) becomes current.
+    void deleteBoard(const std::string& id);
+
+    // The keys and sounds of the Studio's selection.
+    std::vector<std::int64_t> selectedKeys() const;
+    Assignment currentAssignment() const;
+    std::vector<SoundSpec> selectedSounds() const;
+    // How many keys of the layout play the sound.
+    std::int64_t usage(const std::string& soundID) const;
+
+    // Key and group edits.
+    using AssignmentChange = std::function<void(Assignment&)>;
+    void assign(const AssignmentChange& change);
+    void assignSound(const std::string& soundID, std::int64_t keyCode);
+    void resetSelection();
+
+    // Sound edits.
+    void addSound(const std::string& name, const std::vector<std::string>& samples);
+    void duplicateSoundFromSelection();
+    void duplicateSound();
+    void deleteSound(const std::string& soundID);
+    using SoundChange = std::function<void(SoundSpec&)>;
+    void editSound(const SoundChange& change);
+    using StrokeChange = std::function<void(StrokeSpec&)>;
+    // The press stroke, or the release stroke (made when missing) while editingRelease.
+    void editStroke(const StrokeChange& change);
+
+    // The board that is current when there is no board at all: no sounds, so every
+    // key stays silent. It is never saved or listed.
+    static Board emptyBoard();
+
+    // Board files. Failures set lastError.
+    void exportBoard(const std::filesystem::path& file);
+    void importBoard(const std::filesystem::path& file);
+    // Board files larger than this are refused before they are read.
+    static constexpr std::uintmax_t maxBoardFileBytes = 256ull << 20;
+
     // The 1 s state refresh: input monitoring and the key tap, the session lock, the
     // microphone, the output device, the diagnostics. The state timer calls it.
     void refreshState();
@@ -199,6 +252,9 @@ public:
     KeyTap& tap() { return *tap_; }
     const UserDefaults& defaults() const { return *defaults_; }
     bool hotKeyRegistered() const;
+    // Waits until every board file asked for so far is on disk (the application's
+    // quit does this too).
+    void flushFiles();
     // Whether a render the model asked for has not been installed yet.
     bool renderPending() const { return renderPending_; }
 
@@ -244,6 +300,13 @@ private:
     void applyStage();
     const KeyboardLayout& layoutOf(LayoutID id) const;
     void startPhrase();
+
+    // Boards.
+    void storeBoardID(const std::string& id);
+    void select(const Board& board);
+    void selectBoardForce(const Board& board);
+    void writeTweaks();
+    std::string newSoundID() const;
 
     // Rendering.
     void scheduleRender(double delay);
@@ -301,6 +364,8 @@ private:
     std::unique_ptr<HotKeySource> hotKeySource_; // until start() hands it to the hot key
     std::unique_ptr<HotKey> muteKey_;
     std::vector<SoundPack> packs_;
+    // Before the store, which writes through it, so that it drains after the store.
+    std::unique_ptr<FileWriter> writer_;
     std::unique_ptr<SampleLibrary> library_;
     std::unique_ptr<BoardStore> store_;
     // After the library, which a running build reads until the service has stopped it.

@@ -3,6 +3,7 @@
 #include "app/AppFolders.h"
 #include "app/AtomicFile.h"
 #include "app/FileNames.h"
+#include "app/FileWriter.h"
 #include "app/SampleLibrary.h"
 #include "core/BoardJson.h"
 #include "core/BuiltInBoards.h"
@@ -51,8 +52,9 @@ std::vector<BuiltInBoards::PackDescription> describe(const std::vector<SoundPack
 
 } // namespace
 
-BoardStore::BoardStore(const std::vector<SoundPack>& packs)
-    : builtIn_(BuiltInBoards::make(describe(packs))), folder_(AppFolders::folder("Boards")) {
+BoardStore::BoardStore(const std::vector<SoundPack>& packs, FileWriter* writer)
+    : builtIn_(BuiltInBoards::make(describe(packs))), folder_(AppFolders::folder("Boards")),
+      writer_(writer) {
     std::vector<std::pair<Board, std::string>> read;
     std::error_code error;
     for (auto it = std::filesystem::directory_iterator(folder_, error);
@@ -131,16 +133,24 @@ void BoardStore::save(const Board& board) {
         mine_.insert(mine_.begin(), board);
         files_.insert(files_.begin(), file);
     }
-    if (const std::optional<std::string> text = encode(board)) {
-        AtomicFile::write(folder_ / file, *text);
+    if (std::optional<std::string> text = encode(board)) {
+        if (writer_) {
+            writer_->write(folder_ / file, std::move(*text));
+        } else {
+            AtomicFile::write(folder_ / file, *text);
+        }
     }
 }
 
 void BoardStore::remove(const std::string& id) {
     for (std::size_t i = mine_.size(); i-- > 0;) {
         if (mine_[i].id == id) {
-            std::error_code ignored;
-            std::filesystem::remove(folder_ / files_[i], ignored);
+            if (writer_) {
+                writer_->remove(folder_ / files_[i]);
+            } else {
+                std::error_code ignored;
+                std::filesystem::remove(folder_ / files_[i], ignored);
+            }
             mine_.erase(mine_.begin() + static_cast<std::ptrdiff_t>(i));
             files_.erase(files_.begin() + static_cast<std::ptrdiff_t>(i));
         }

@@ -13,12 +13,15 @@
 
 namespace tessul {
 
+class FileWriter;
+
 class BoardStore {
 public:
     // Makes the factory boards of the packs, then reads every "*.json" file of
     // AppFolders::folder("Boards") that holds a board, sorted by name (case folded, in
-    // the user's locale).
-    explicit BoardStore(const std::vector<SoundPack>& packs);
+    // the user's locale). With a writer, files are written and removed through it;
+    // without, at once.
+    explicit BoardStore(const std::vector<SoundPack>& packs, FileWriter* writer = nullptr);
     BoardStore(const BoardStore&) = delete;
     BoardStore& operator=(const BoardStore&) = delete;
 
@@ -49,6 +52,7 @@ private:
     // The file each board of mine_ was read from or written to, in step with mine_.
     std::vector<std::string> files_;
     std::filesystem::path folder_;
+    FileWriter* writer_ = nullptr;
 };
 
 } // namespace tessul

@@ -1,0 +1,194 @@
+// Board files: the current board out with the user's recordings it uses, and a board
+// file from someone else in, with its recordings, as a new user board. An import is
+// outside input: it never changes the sound of anything already here.
+#include "app/AppModel.h"
+
+#include "app/AtomicFile.h"
+#include "core/BoardFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <set>
+#include <system_error>
+
+namespace tessul {
+
+namespace {
+
+const QString notABoardFile = QStringLiteral("That isn't a Tessul board file.");
+const QString couldNotSave = QStringLiteral("Couldn't save the board: ");
+
+// Every sample name the layers of the board use, once each.
+std::set<std::string> layerSamples(const Board& board) {
+    std::set<std::string> names;
+    for (const SoundSpec& sound : board.sounds) {
+        for (const StrokeSpec* stroke : {&sound.press, sound.release ? &*sound.release : nullptr}) {
+            if (!stroke) {
+                continue;
+            }
+            for (const LayerSpec& layer : stroke->layers) {
+                names.insert(layer.samples.begin(), layer.samples.end());
+            }
+        }
+    }
+    return names;
+}
+
+// The same audio, up to what the file's 16 bits keep of it.
+bool sameAudio(const std::vector<float>& a, const std::vector<float>& b) {
+    constexpr float step = 2.0f / 32767.0f;
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](float x, float y) {
+               return std::fabs(x - y) <= step;
+           });
+}
+
+std::string lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// The last non-empty piece of a sample name split at "/".
+std::string lastPiece(const std::string& name) {
+    std::string piece;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        const std::size_t end = std::min(name.find('/', start), name.size());
+        if (end > start) {
+            piece = name.substr(start, end - start);
+        }
+        start = end + 1;
+    }
+    return piece;
+}
+
+} // namespace
+
+void AppModel::exportBoard(const std::filesystem::path& file) {
+    std::set<std::string> userIds;
+    for (const SampleInfo& info : library_->userSamples()) {
+        userIds.insert(info.id);
+    }
+    std::vector<std::string> embedding;
+    std::vector<std::string> missing;
+    for (const std::string& name : layerSamples(board_)) {
+        const bool known = library_->samples(name) != nullptr;
+        if (userIds.contains(name) && known) {
+            embedding.push_back(name);
+        } else if (!known) {
+            missing.push_back(name);
+        }
+    }
+    std::string bytes;
+    try {
+        bytes = BoardFile::encode(board_, embedding, *library_);
+    } catch (const std::exception& e) {
+        setLastError(couldNotSave + QString::fromUtf8(e.what()));
+        return;
+    }
+    // An atomic replace: a failed export leaves the file it was replacing as it was.
+    QSaveFile out(QFile::decodeName(file.c_str()));
+    if (!out.open(QIODevice::WriteOnly)) {
+        setLastError(couldNotSave + out.errorString());
+        return;
+    }
+    const auto size = static_cast<qint64>(bytes.size());
+    if (out.write(bytes.data(), size) != size) {
+        const QString why = out.errorString();
+        out.cancelWriting();
+        setLastError(couldNotSave + why);
+        return;
+    }
+    if (!out.commit()) {
+        setLastError(couldNotSave + out.errorString());
+        return;
+    }
+    if (!missing.empty()) {
+        QStringList names;
+        for (const std::string& name : missing) {
+            names << QString::fromStdString(name);
+        }
+        setLastError(QStringLiteral("The board was saved without recordings it could not find: ") +
+                     names.join(QStringLiteral(", ")));
+    }
+}
+
+void AppModel::importBoard(const std::filesystem::path& file) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec || size > maxBoardFileBytes) {
+        setLastError(notABoardFile);
+        return;
+    }
+    const std::optional<std::string> bytes = AtomicFile::read(file);
+    if (!bytes) {
+        setLastError(notABoardFile);
+        return;
+    }
+    BoardFile::Contents contents;
+    try {
+        contents = BoardFile::decode(*bytes);
+    } catch (const std::exception&) {
+        setLastError(notABoardFile);
+        return;
+    }
+    Board board = std::move(contents.board);
+
+    // Only what a layer names is added: nothing ever removes a sample again.
+    const std::set<std::string> used = layerSamples(board);
+    std::map<std::string, std::string> renamed;
+    for (auto& [name, audio] : contents.samples) {
+        if (!used.contains(name)) {
+            continue;
+        }
+        std::string id = name;
+        if (const auto existing = library_->samples(name)) {
+            if (sameAudio(*existing, audio)) {
+                continue; // this installation's own export coming back
+            }
+            // Another sound already plays this id: the board's own gets a fresh one.
+            do {
+                id = "user/" + lower(UUID::random().text().substr(0, 8));
+            } while (library_->samples(id) || used.contains(id));
+            renamed[name] = id;
+        }
+        library_->addUser(std::move(audio), board.name + " \u00b7 " + lastPiece(name),
+                          LayerPart::bottomOut, id);
+    }
+    if (!renamed.empty()) {
+        for (SoundSpec& sound : board.sounds) {
+            for (StrokeSpec* stroke : {&sound.press, sound.release ? &*sound.release : nullptr}) {
+                if (!stroke) {
+                    continue;
+                }
+                for (LayerSpec& layer : stroke->layers) {
+                    for (std::string& sample : layer.samples) {
+                        if (const auto it = renamed.find(sample); it != renamed.end()) {
+                            sample = it->second;
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    if (store_->board(board.id)) {
+        board.id = "mine-" + lower(UUID::random().text().substr(0, 8));
+    }
+    board.builtIn = false;
+    store_->save(board);
+    boardsFromStore();
+    if (board.id == board_.id) {
+        // Only the unsaved empty board can share the id of a board not in the store;
+        // selecting by id would take the import for the current board.
+        select(*store_->board(board.id));
+        return;
+    }
+    selectBoard(board.id);
+}
+
+} // namespace tessul
