@@ -146,8 +146,7 @@ std::unique_ptr<VoiceBank> build(const Board& board, const SampleSource& library
 
     auto bank = std::make_unique<VoiceBank>();
     for (const auto& [key, p] : winner) {
-        bank->add(key, pools[p].strokes);
-        pools[p].strokes = {};
+        bank->add(key, std::move(pools[p].strokes));
     }
     return bank;
 }

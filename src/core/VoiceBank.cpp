@@ -1,20 +1,20 @@
 #include "core/VoiceBank.h"
 
-#include <algorithm>
-
 namespace tessul {
 
-void VoiceBank::add(const std::string& key, const std::vector<std::vector<float>>& buffers) {
+void VoiceBank::add(const std::string& key, std::vector<std::vector<float>> buffers) {
     std::vector<Sample> samples;
-    for (const auto& buffer : buffers) {
+    for (auto& buffer : buffers) {
         // The sampler needs two frames to interpolate between.
         if (buffer.size() < 2) {
             continue;
         }
-        auto block = std::make_unique_for_overwrite<float[]>(buffer.size());
-        std::copy(buffer.begin(), buffer.end(), block.get());
-        samples.push_back({block.get(), static_cast<std::int64_t>(buffer.size())});
-        owned_.push_back(std::move(block));
+        // A bank lives long: spare room is given back, once.
+        if (buffer.capacity() > buffer.size()) {
+            buffer.shrink_to_fit();
+        }
+        samples.push_back({buffer.data(), static_cast<std::int64_t>(buffer.size())});
+        owned_.push_back(std::move(buffer));
     }
     if (!samples.empty()) {
         pools_[key] = std::move(samples);

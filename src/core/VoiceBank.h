@@ -21,10 +21,11 @@ public:
     VoiceBank(const VoiceBank&) = delete;
     VoiceBank& operator=(const VoiceBank&) = delete;
 
-    // Copies the buffers of more than one frame into memory of its own and makes them
-    // the pool `key`, replacing an earlier pool of that key. With no such buffer the
-    // bank does not change. For filling only, by one thread at a time.
-    void add(const std::string& key, const std::vector<std::vector<float>>& buffers);
+    // Takes the buffers of more than one frame into its own keeping (moved in, they are
+    // not copied) and makes them the pool `key`, replacing an earlier pool of that key.
+    // With no such buffer the bank does not change. For filling only, by one thread at
+    // a time.
+    void add(const std::string& key, std::vector<std::vector<float>> buffers);
 
     // The pool of `key`; empty when there is none.
     const std::vector<Sample>& pool(const std::string& key) const;
@@ -37,9 +38,9 @@ public:
 
 private:
     std::map<std::string, std::vector<Sample>> pools_;
-    // Every block the bank allocated, also those of replaced pools: a voice may still
-    // be playing one of them.
-    std::vector<std::unique_ptr<float[]>> owned_;
+    // Every buffer the bank took, also those of replaced pools: a voice may still be
+    // playing one of them. Moving a buffer in keeps its memory where it is.
+    std::vector<std::vector<float>> owned_;
 };
 
 } // namespace tessul

@@ -73,6 +73,14 @@ TEST(VoiceBankTest, BankHoldsCopiesOfTheBuffers) {
     buffers[0].assign(3, 9.0f);
     buffers.clear();
     EXPECT_EQ(framesOf(s), (std::vector<float>{0.25f, 0.5f, 0.75f}));
+
+    // Buffers moved in are kept where they are, never copied.
+    std::vector<std::vector<float>> moved{{0.5f, 0.25f}, std::vector<float>(1000, 0.125f)};
+    const float* first = moved[0].data();
+    const float* second = moved[1].data();
+    bank.add("s1|key|1", std::move(moved));
+    EXPECT_EQ(bank.pool("s1|key|1")[0].data, first);
+    EXPECT_EQ(bank.pool("s1|key|1")[1].data, second);
 }
 
 } // namespace
