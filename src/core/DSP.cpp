@@ -79,6 +79,36 @@ double ring(const Resonator (&rs)[4], const std::vector<float>& x, double* acc, 
     return last ? ring<G, false, true>(rs, x, acc) : ring<G, false, false>(rs, x, acc);
 }
 
+// Runs N biquads over the buffer in one pass: each sample goes through the stages in
+// turn, stored as 32 bits between them, which gives the same numbers as running each
+// stage over the whole buffer before the next. The states stay in registers, and the
+// stages of neighbouring samples overlap.
+template <std::size_t N> void cascade(const Biquad* stages, std::vector<float>& buffer) noexcept {
+    double b0[N], b1[N], b2[N], a1[N], a2[N], z1[N], z2[N];
+    for (std::size_t k = 0; k < N; ++k) {
+        b0[k] = stages[k].b0;
+        b1[k] = stages[k].b1;
+        b2[k] = stages[k].b2;
+        a1[k] = stages[k].a1;
+        a2[k] = stages[k].a2;
+        z1[k] = stages[k].z1;
+        z2[k] = stages[k].z2;
+    }
+    for (float& sample : buffer) {
+        float x = sample;
+#pragma GCC unroll 8
+        for (std::size_t k = 0; k < N; ++k) {
+            // Biquad::process, term for term.
+            const auto in = static_cast<double>(x);
+            const double y = b0[k] * in + z1[k];
+            z1[k] = b1[k] * in - a1[k] * y + z2[k];
+            z2[k] = b2[k] * in - a2[k] * y;
+            x = static_cast<float>(y);
+        }
+        sample = x;
+    }
+}
+
 } // namespace
 
 std::int64_t samplesFromMs(double ms) noexcept {
@@ -86,9 +116,22 @@ std::int64_t samplesFromMs(double ms) noexcept {
 }
 
 float peakOf(std::span<const float> buffer) noexcept {
+    // Eight running maxima side by side rather than one chain of comparisons; the
+    // largest of them is the same peak, and a sample that is not a number never wins.
+    constexpr std::size_t lanes = 8;
+    float peaks[lanes] = {};
+    const std::size_t whole = buffer.size() / lanes * lanes;
+    for (std::size_t i = 0; i < whole; i += lanes) {
+        for (std::size_t k = 0; k < lanes; ++k) {
+            peaks[k] = std::max(peaks[k], std::fabs(buffer[i + k]));
+        }
+    }
     float peak = 0;
-    for (float x : buffer) {
-        peak = std::max(peak, std::fabs(x));
+    for (std::size_t i = whole; i < buffer.size(); ++i) {
+        peak = std::max(peak, std::fabs(buffer[i]));
+    }
+    for (float p : peaks) {
+        peak = std::max(peak, p);
     }
     return peak;
 }
@@ -199,15 +242,28 @@ void tone(std::vector<float>& buffer, const Equalizer& eq, double highPassHz, do
     if (count == 0) {
         return;
     }
-    // Each sample goes through the stages in turn, stored as 32 bits between them: the
-    // same numbers as running each stage over the whole buffer before the next, in one
-    // pass instead of one per stage.
-    for (float& sample : buffer) {
-        float x = sample;
-        for (std::size_t k = 0; k < count; ++k) {
-            x = static_cast<float>(stages[k].process(static_cast<double>(x)));
-        }
-        sample = x;
+    switch (count) {
+    case 1:
+        cascade<1>(stages, buffer);
+        break;
+    case 2:
+        cascade<2>(stages, buffer);
+        break;
+    case 3:
+        cascade<3>(stages, buffer);
+        break;
+    case 4:
+        cascade<4>(stages, buffer);
+        break;
+    case 5:
+        cascade<5>(stages, buffer);
+        break;
+    case 6:
+        cascade<6>(stages, buffer);
+        break;
+    default:
+        cascade<7>(stages, buffer);
+        break;
     }
 }
 

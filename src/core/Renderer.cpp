@@ -289,26 +289,24 @@ std::vector<float> render(const RenderJob& job, const Effective& eff, Velocity v
 
     // The peak, found once: the front trim keeps it (all it drops lies below 0.3 of
     // it), and only a cut at the longest stroke or the tail's fade can change it.
-    float peak = 0;
-    std::size_t peakAt = 0;
-    for (std::size_t i = 0; i < shifted.size(); ++i) {
-        if (std::fabs(shifted[i]) > peak) {
-            peak = std::fabs(shifted[i]);
-            peakAt = i;
-        }
-    }
+    float peak = DSP::peakOf(shifted);
     // The attack sits 1 ms after the start.
-    const auto front = static_cast<std::size_t>(
-        std::clamp<std::int64_t>(DSP::onset(shifted, peak) - 48, 0, std::ssize(shifted)));
+    const std::int64_t attack = DSP::onset(shifted, peak);
+    const auto front =
+        static_cast<std::size_t>(std::clamp<std::int64_t>(attack - 48, 0, std::ssize(shifted)));
     std::span<float> out =
         shifted.subspan(front, std::min<std::size_t>(shifted.size() - front, maxStrokeSamples));
-    bool peakKnown = peakAt >= front && peakAt - front < out.size();
-    if (!peakKnown) {
+    if (out.size() < shifted.size() - front) {
         peak = DSP::peakOf(out);
+    }
+    // Where the peak first occurs: at the attack or a little after it.
+    auto peakAt = static_cast<std::size_t>(attack) - front;
+    while (peakAt < out.size() && std::fabs(out[peakAt]) != peak) {
+        ++peakAt;
     }
     out = out.first(DSP::trimTail(out, -60, peak));
     const std::size_t faded = out.size() >= 3 ? std::min<std::size_t>(192, out.size() / 3) : 0;
-    if (!peakKnown || peakAt - front >= out.size() - faded) {
+    if (peakAt >= out.size() - faded) {
         peak = DSP::peakOf(out);
     }
     const double levelGain = DSP::levelGain(out, -21, -2, peak);
