@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -22,6 +24,87 @@ struct Pool {
     Velocity velocity = Velocity::medium;
     std::string key;
     std::vector<std::vector<float>> strokes; // a slot per variant
+};
+
+// Render threads that outlive a build: a build starts no threads then, and each
+// worker still has the memory of its last strokes. One build at a time uses them; a
+// build that finds them busy starts threads of its own.
+class Workers {
+public:
+    static Workers& shared() {
+        static Workers workers;
+        return workers;
+    }
+
+    ~Workers() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& t : threads_) {
+            t.join();
+        }
+    }
+
+    // Runs `task` on `helpers` workers and on the calling thread, and returns when all
+    // of them are done; false, having run nothing, when another build has the workers.
+    bool run(std::size_t helpers, const std::function<void()>& task) {
+        std::unique_lock busy(busy_, std::try_to_lock);
+        if (!busy) {
+            return false;
+        }
+        {
+            std::lock_guard lock(mutex_);
+            while (threads_.size() < helpers) {
+                threads_.emplace_back([this, index = threads_.size()] { loop(index); });
+            }
+            task_ = &task;
+            wanted_ = helpers;
+            running_ = helpers;
+            ++round_;
+        }
+        wake_.notify_all();
+        task();
+        std::unique_lock lock(mutex_);
+        done_.wait(lock, [this] { return running_ == 0; });
+        task_ = nullptr;
+        return true;
+    }
+
+private:
+    void loop(std::size_t index) {
+        std::uint64_t seen = 0;
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [&] { return stopping_ || round_ != seen; });
+            if (stopping_) {
+                return;
+            }
+            seen = round_;
+            if (index >= wanted_) {
+                continue;
+            }
+            const std::function<void()>* task = task_;
+            lock.unlock();
+            (*task)();
+            lock.lock();
+            if (--running_ == 0) {
+                done_.notify_one();
+            }
+        }
+    }
+
+    std::mutex busy_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    std::vector<std::thread> threads_;
+    const std::function<void()>* task_ = nullptr;
+    std::size_t wanted_ = 0;
+    std::size_t running_ = 0;
+    std::uint64_t round_ = 0;
+    bool stopping_ = false;
 };
 
 bool playable(const std::vector<std::vector<float>>& strokes) {
@@ -135,13 +218,19 @@ std::unique_ptr<VoiceBank> build(const Board& board, const SampleSource& library
     };
     const std::size_t cores =
         threads > 0 ? threads : std::max(1u, std::thread::hardware_concurrency());
-    std::vector<std::thread> helpers;
-    for (std::size_t t = 1; t < std::min(cores, strokes.size()); ++t) {
-        helpers.emplace_back(worker);
-    }
-    worker();
-    for (auto& t : helpers) {
-        t.join();
+    const std::size_t helpers = std::min(cores, std::max<std::size_t>(1, strokes.size())) - 1;
+    const std::function<void()> task = worker;
+    if (helpers == 0) {
+        worker();
+    } else if (!Workers::shared().run(helpers, task)) {
+        std::vector<std::thread> own;
+        for (std::size_t t = 0; t < helpers; ++t) {
+            own.emplace_back(worker);
+        }
+        worker();
+        for (auto& t : own) {
+            t.join();
+        }
     }
 
     auto bank = std::make_unique<VoiceBank>();

@@ -347,6 +347,10 @@ void body(std::vector<float>& buffer, const std::vector<Mode>& modes, double mix
     for (std::size_t i = 0; i < n; ++i) {
         buffer[i] = static_cast<float>(static_cast<double>(buffer[i]) + acc[i] * k);
     }
+    // Render threads live long: what an unusually long ring-out needed is given back.
+    if (scratch.size() > (std::size_t{1} << 16)) {
+        std::vector<double>().swap(scratch);
+    }
 }
 
 void damping(std::vector<float>& buffer, double amount, double startMs) {

@@ -47,11 +47,21 @@ LayerSpec extraLayer(LayerPart part, std::string_view sample, double offsetMs, d
 }
 
 // Buffers that a render thread keeps from stroke to stroke, so that a board's strokes
-// neither allocate nor clear their working memory again each time.
+// neither allocate nor clear their working memory again each time. Render threads
+// live on between builds, so what an unusually long stroke needed is given back.
 struct Scratch {
     std::vector<float> take;
     std::vector<float> mix;
     std::vector<float> shifted;
+
+    void giveBackLong() {
+        constexpr std::size_t kept = std::size_t{1} << 16; // 1.4 s
+        for (std::vector<float>* buffer : {&take, &mix, &shifted}) {
+            if (buffer->capacity() > kept) {
+                std::vector<float>().swap(*buffer);
+            }
+        }
+    }
 };
 
 Scratch& scratchOfThisThread() {
@@ -179,6 +189,10 @@ std::vector<float> render(const RenderJob& job, const Effective& eff, Velocity v
     const double layerHigh = maxPitchShift - strokeShift;
 
     Scratch& scratch = scratchOfThisThread();
+    struct AfterStroke {
+        Scratch& scratch;
+        ~AfterStroke() { scratch.giveBackLong(); }
+    } after{scratch};
     // Each layer joins the mix as soon as its take is made, so that a render holds one
     // take at a time. The mix spans what a stroke can hold from the earliest start so
     // far; a later layer that starts earlier moves that window back, and what falls

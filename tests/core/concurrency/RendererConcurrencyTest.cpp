@@ -1,3 +1,4 @@
+#include "core/BoardRender.h"
 #include "core/Renderer.h"
 #include "core/SyntheticSamples.h"
 
@@ -41,6 +42,52 @@ TEST(RendererConcurrencyTest, ParallelRendersShareOnlyTheSourceAndMatchASerialRe
     }
     for (const auto& r : results) {
         EXPECT_EQ(r, expected);
+    }
+}
+
+// Builds share the render workers that live on between them; a build that finds them
+// busy with another starts threads of its own. Either way the bank is the same.
+TEST(RendererConcurrencyTest, BoardsBuiltAtOnceGiveTheBanksTheyGiveAlone) {
+    testing::SyntheticSamples library;
+    library.add("a", testing::keystroke(1));
+    library.add("b", testing::keystroke(2, 300, 900));
+    std::vector<SoundSpec> sounds;
+    for (int i = 0; i < 3; ++i) {
+        SoundSpec sound("s" + std::to_string(i), "S", "#000000",
+                        StrokeSpec({LayerSpec(LayerPart::bottomOut, {"a", "b"})}),
+                        StrokeSpec({LayerSpec(LayerPart::topOut, {"b"})}), SwitchParts{});
+        sound.variations = 3;
+        sounds.push_back(std::move(sound));
+    }
+    const Board board("b", "B", "", "#000000", BuildParts{}, sounds, {});
+    using Pools = std::map<std::string, std::vector<std::vector<float>>>;
+    const auto contents = [](const VoiceBank& bank) {
+        Pools out;
+        for (const auto& [key, pool] : bank.pools()) {
+            for (const Sample& s : pool) {
+                out[key].emplace_back(s.data, s.data + s.length);
+            }
+        }
+        return out;
+    };
+    const Pools alone = contents(*BoardRender::build(board, library, 1));
+
+    constexpr int builds = 3;
+    std::vector<Pools> results(builds);
+    std::vector<std::thread> callers;
+    for (int b = 0; b < builds; ++b) {
+        callers.emplace_back([&, b] {
+            for (int round = 0; round < 2; ++round) {
+                results[static_cast<std::size_t>(b)] =
+                    contents(*BoardRender::build(board, library, 3));
+            }
+        });
+    }
+    for (auto& c : callers) {
+        c.join();
+    }
+    for (const Pools& r : results) {
+        EXPECT_EQ(r, alone);
     }
 }
 
