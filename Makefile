@@ -1,4 +1,5 @@
-# The two set-up commands of the README: each installs what is missing first.
+# The set-up commands of the README: each installs what is missing first.
+#   make run    build the program and start it
 #   make test   build and run every test (also under the sanitizers)
 #   make bench  build and run the benchmarks
 #   make fuzz   fuzz every parser for SECONDS seconds each (clang)
@@ -9,7 +10,7 @@ CMAKE_FLAGS ?=
 SECONDS ?= 60
 FUZZ_JOBS ?= 4
 
-.PHONY: deps build test test-main test-asan test-tsan bench fuzz clean
+.PHONY: deps build run test test-main test-asan test-tsan bench fuzz clean
 
 deps:
 	scripts/install-deps
@@ -17,6 +18,12 @@ deps:
 build: deps
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS)
 	cmake --build build -j $(JOBS)
+
+# Only the program and its sound packs, then Tessul itself.
+run: deps
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS)
+	cmake --build build -j $(JOBS) --target tessul
+	build/bin/tessul
 
 test-main: build
 	ctest --test-dir build -j $(JOBS) --output-on-failure --timeout 300 -O build/ctest.log

@@ -1,6 +1,6 @@
 # Installing the program and making the Debian package (cpack, from the build folder).
 include(GNUInstallDirs)
-# The application, once the entry that makes it exists.
+# The program.
 if(TARGET tessul)
   install(TARGETS tessul RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
@@ -22,6 +22,6 @@ set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libc6, libstdc++6, libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), \
 libqt6dbus6 (>= 6.4), libqt6svg6 (>= 6.4), qt6-qpa-plugins, libpulse0, \
-libsndfile1, libsoxr0, libx11-6, libxi6, libxtst6")
+libpipewire-0.3-0, libsndfile1, libsoxr0, libx11-6, libxi6, libxtst6")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pipewire-pulse | pulseaudio, qt6-wayland")
 include(CPack)

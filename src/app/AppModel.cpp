@@ -66,7 +66,8 @@ void AppModel::storeBoardID(const std::string& id) {
 
 AppModel::AppModel(AppServices services, QObject* parent)
     : QObject(parent), clock_(std::move(services.clock)), devices_(std::move(services.devices)),
-      session_(std::move(services.session)), hotKeySource_(std::move(services.hotKeys)) {
+      session_(std::move(services.session)), hotKeySource_(std::move(services.hotKeys)),
+      startInstance_(std::move(services.startInstance)) {
     Q_ASSERT(devices_ && session_ && services.output && clock_);
     renderer_ = std::make_unique<RenderService>();
     defaults_ = std::make_unique<UserDefaults>(services.settingsFile);

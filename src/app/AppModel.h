@@ -173,6 +173,10 @@ public:
     const std::vector<SoundPack>& packs() const { return packs_; }
     // "Name: credit" of every pack, a blank line between them.
     QString credits() const;
+    // Starts a new instance of the program, with no arguments, and quits this one. The
+    // hot key and the key tap are let go of first: the X server gives a key grab to one
+    // client only, and the new instance must get it.
+    void relaunch();
     // Plays a buffer once, centred, through the live output (the Studio's previews).
     void audition(const std::vector<float>& buffer, float gain);
     // The record sheet's meter and stop.
@@ -370,6 +374,7 @@ private:
     std::unique_ptr<BoardStore> store_;
     // After the library, which a running build reads until the service has stopped it.
     std::unique_ptr<RenderService> renderer_;
+    std::function<bool()> startInstance_;
     TypingDynamics dynamics_;
     std::mt19937_64 rng_;
     QTimer stateTimer_;

@@ -35,6 +35,9 @@ struct AppServices {
     std::function<std::uint64_t()> clock = &HostClock::nowNanos;
     // The settings file; empty for the user's own settings.
     QString settingsFile;
+    // Starts a new instance of the program with no arguments, for a relaunch; empty:
+    // the running program's own file, detached.
+    std::function<bool()> startInstance;
 };
 
 } // namespace tessul

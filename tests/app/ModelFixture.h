@@ -37,6 +37,13 @@ public:
 
 class FakeHotKeys final : public HotKeySource {
 public:
+    explicit FakeHotKeys(bool* released = nullptr) : released_(released) {}
+    // Letting go of the source releases the hot key, as the X11 one ungrabs it.
+    ~FakeHotKeys() override {
+        if (released_) {
+            *released_ = true;
+        }
+    }
     bool registerChord(const HotKeyChord& chord, std::function<void()> onPress) override {
         registered = chord;
         press = std::move(onPress);
@@ -44,6 +51,9 @@ public:
     }
     std::optional<HotKeyChord> registered;
     std::function<void()> press;
+
+private:
+    bool* released_;
 };
 
 // A short decaying burst: quick to render, long enough to be a stroke.
@@ -113,7 +123,8 @@ protected:
         auto source = std::make_unique<FakeKeySource>(keysAllowed);
         keys = source.get();
         services.keySources.push_back(std::move(source));
-        auto hot = std::make_unique<FakeHotKeys>();
+        hotKeyReleased = false;
+        auto hot = std::make_unique<FakeHotKeys>(&hotKeyReleased);
         hotKeys = hot.get();
         services.hotKeys = std::move(hot);
         auto out = std::make_unique<FakeAudioOutput>();
@@ -128,6 +139,7 @@ protected:
         services.input = std::make_unique<FakeAudioInput>();
         services.clock = [this] { return nanos; };
         services.settingsFile = QString::fromStdString(settingsFile().string());
+        services.startInstance = startInstance;
         model = std::make_unique<AppModel>(std::move(services));
         return *model;
     }
@@ -189,7 +201,10 @@ protected:
     bool keysAllowed = true;
     std::unique_ptr<AppModel> model;
     FakeKeySource* keys = nullptr;
-    FakeHotKeys* hotKeys = nullptr;
+    FakeHotKeys* hotKeys = nullptr; // gone once the hot key is released
+    bool hotKeyReleased = false;
+    // What a relaunch starts; empty: the real program.
+    std::function<bool()> startInstance = [] { return true; };
     FakeAudioOutput* output = nullptr;
     FakeDeviceFacts* devices = nullptr;
     FakeSessionState* session = nullptr;

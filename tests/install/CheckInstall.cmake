@@ -6,6 +6,9 @@ if(NOT installed EQUAL 0)
   message(FATAL_ERROR "cmake --install failed")
 endif()
 
+if(NOT EXISTS ${PREFIX}/bin/tessul)
+  message(FATAL_ERROR "not installed: bin/tessul")
+endif()
 set(share ${PREFIX}/share)
 foreach(file
     applications/tessul.desktop

@@ -29,22 +29,27 @@ void ElidedLabel::setAlignment(Qt::Alignment alignment) {
 }
 
 QString ElidedLabel::shownText() const {
-    return fontMetrics().elidedText(text_, Qt::ElideRight, width());
+    return fontMetrics().elidedText(text_, Qt::ElideRight, contentsRect().width());
 }
 
 QSize ElidedLabel::sizeHint() const {
     const QFontMetrics m = fontMetrics();
-    return {m.horizontalAdvance(text_) + 1, m.height()};
+    const QMargins margins = contentsMargins();
+    return {m.horizontalAdvance(text_) + 1 + margins.left() + margins.right(),
+            m.height() + margins.top() + margins.bottom()};
 }
 
 QSize ElidedLabel::minimumSizeHint() const {
-    return {0, fontMetrics().height()};
+    const QMargins margins = contentsMargins();
+    return {margins.left() + margins.right(),
+            fontMetrics().height() + margins.top() + margins.bottom()};
 }
 
 void ElidedLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setPen(Theme::instance().color(role_));
-    painter.drawText(rect(), static_cast<int>(alignment_ | Qt::TextSingleLine), shownText());
+    painter.drawText(contentsRect(), static_cast<int>(alignment_ | Qt::TextSingleLine),
+                     shownText());
 }
 
 } // namespace tessul

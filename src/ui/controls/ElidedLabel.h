@@ -1,5 +1,6 @@
 // One line of text in a text style and a colour role of the theme, cut with an
-// ellipsis when it does not fit: texts on one line are never wrapped.
+// ellipsis when it does not fit: texts on one line are never wrapped. It is drawn
+// inside the contents margins.
 #pragma once
 
 #include "ui/theme/TextStyle.h"

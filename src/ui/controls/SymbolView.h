@@ -19,6 +19,7 @@ public:
     void setRole(ColorRole role);
     // 0 keeps the room but draws nothing.
     void setOpacity(double opacity);
+    double opacity() const { return opacity_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,0 +1,37 @@
+#include "ui/app/Scenes.h"
+
+#include "ui/app/PlaceholderView.h"
+
+namespace tessul {
+
+const std::vector<Scene>& scenes() {
+    static const std::vector<Scene> all = {
+        {QStringLiteral("main"), QStringLiteral("Tessul"), QSize(960, 640),
+         [](AppModel&, Windows&) {
+             return new PlaceholderView("SimpleWindow",
+                                        QStringLiteral("Type anywhere to hear your keyboard."));
+         }},
+        {QStringLiteral("studio"), QStringLiteral("Tessul Studio"), QSize(1280, 820),
+         [](AppModel&, Windows&) {
+             return new PlaceholderView("StudioWindow",
+                                        QStringLiteral("The Studio is not here yet."));
+         }},
+        {QStringLiteral("settings"), QStringLiteral("Tessul Settings"), QSize(),
+         [](AppModel&, Windows&) {
+             return new PlaceholderView("SettingsView",
+                                        QStringLiteral("The settings are not here yet."));
+         }},
+    };
+    return all;
+}
+
+const Scene* sceneNamed(const QString& id) {
+    for (const Scene& scene : scenes()) {
+        if (scene.id == id) {
+            return &scene;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace tessul

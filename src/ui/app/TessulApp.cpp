@@ -1,0 +1,49 @@
+#include "ui/app/TessulApp.h"
+
+#include "app/AppModel.h"
+#include "ui/app/PanelWindow.h"
+#include "ui/app/Snapshot.h"
+#include "ui/app/StrayKeyGuard.h"
+#include "ui/app/TrayIcon.h"
+#include "ui/app/Windows.h"
+
+#include <QApplication>
+#include <QSystemTrayIcon>
+
+namespace tessul {
+
+TessulApp::TessulApp(AppServices services, QStringList arguments, QObject* parent)
+    : QObject(parent), arguments_(std::move(arguments)),
+      model_(std::make_unique<AppModel>(std::move(services))),
+      windows_(std::make_unique<Windows>(*model_)) {}
+
+TessulApp::~TessulApp() {
+    // The views read the model: they go first.
+    tray_.reset();
+    panel_.reset();
+    windows_.reset();
+}
+
+void TessulApp::start() {
+    model_->start(&hooks_, arguments_);
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        panel_ = std::make_unique<PanelWindow>(*model_, *windows_);
+        tray_ = std::make_unique<TrayIcon>(*model_, *panel_);
+        tray_->icon().show();
+        QApplication::setQuitOnLastWindowClosed(false);
+    } else {
+        windows_->open(QStringLiteral("main"));
+        QApplication::setQuitOnLastWindowClosed(true);
+    }
+}
+
+void TessulApp::Hooks::installStrayKeyGuard(AppModel&) {
+    StrayKeyGuard::install();
+}
+
+void TessulApp::Hooks::snapshotIfAsked(AppModel& model) {
+    Snapshot::runIfAsked(model, *app_.windows_, app_.arguments_,
+                         [](int status) { QCoreApplication::exit(status); });
+}
+
+} // namespace tessul

@@ -1,0 +1,60 @@
+// The application as a whole: the one model on the platform's services, the windows,
+// and the tray icon with its panel. Tessul lives in the tray; where the desktop has no
+// tray, the main window opens at start and closing the last window quits, so that the
+// application can always be reached.
+#pragma once
+
+#include "app/AppServices.h"
+#include "app/StartupHooks.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <memory>
+
+namespace tessul {
+
+class AppModel;
+class PanelWindow;
+class TrayIcon;
+class Windows;
+
+class TessulApp : public QObject {
+    Q_OBJECT
+public:
+    // Makes the model on `services`; `arguments` are the program's, its name first.
+    TessulApp(AppServices services, QStringList arguments, QObject* parent = nullptr);
+    ~TessulApp() override;
+    TessulApp(const TessulApp&) = delete;
+    TessulApp& operator=(const TessulApp&) = delete;
+
+    // Starts the model (with the stray-key guard and the snapshot tool), then shows
+    // the tray icon, or the main window when there is no tray.
+    void start();
+
+    AppModel& model() const { return *model_; }
+    Windows& windows() const { return *windows_; }
+    // Null without a tray.
+    TrayIcon* tray() const { return tray_.get(); }
+    PanelWindow* panel() const { return panel_.get(); }
+
+private:
+    class Hooks final : public StartupHooks {
+    public:
+        explicit Hooks(TessulApp& app) : app_(app) {}
+        void installStrayKeyGuard(AppModel&) override;
+        void snapshotIfAsked(AppModel& model) override;
+
+    private:
+        TessulApp& app_;
+    };
+
+    QStringList arguments_;
+    std::unique_ptr<AppModel> model_;
+    std::unique_ptr<Windows> windows_;
+    std::unique_ptr<PanelWindow> panel_;
+    std::unique_ptr<TrayIcon> tray_;
+    Hooks hooks_{*this};
+};
+
+} // namespace tessul

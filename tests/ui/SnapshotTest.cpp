@@ -1,0 +1,74 @@
+// The snapshot tool on the real model, offscreen: the tray panel's two pictures at the
+// panel's own size, the dark one darker, and an honest status when pictures cannot be
+// written.
+#include "ViewFixture.h"
+
+#include "ui/app/Snapshot.h"
+#include "ui/menu/MenuPanel.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace tessul {
+namespace {
+
+class SnapshotTest : public test::ViewTest {
+protected:
+    // Runs the tool on `arguments`; its status once it is done, none when it did not run.
+    std::optional<int> snapshot(const QStringList& arguments) {
+        std::optional<int> status;
+        Snapshot::runIfAsked(*model, *windows, arguments, [&](int s) { status = s; });
+        test::pumpUntil([&] { return status.has_value(); }, std::chrono::milliseconds(10000));
+        return status;
+    }
+
+    static double meanLightness(const QImage& image) {
+        double sum = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                sum += static_cast<double>(QColor(image.pixel(x, y)).lightnessF());
+            }
+        }
+        return sum / (image.width() * image.height());
+    }
+
+    test::TempFolder out_;
+};
+
+TEST_F(SnapshotTest, DrawsThePanelAtItsOwnSizeInBothAppearances) {
+    start();
+    const QString folder = QString::fromStdString((out_.path() / "new" / "pictures").string());
+    ASSERT_EQ(snapshot({"tessul", "--snapshot", folder}), 0);
+
+    const QSize panelSize = MenuPanel(*model, *windows).size();
+    const QImage light(folder + "/menu-light.png");
+    const QImage dark(folder + "/menu-dark.png");
+    ASSERT_FALSE(light.isNull());
+    ASSERT_FALSE(dark.isNull());
+    EXPECT_EQ(light.size(), panelSize);
+    EXPECT_EQ(dark.size(), panelSize);
+    EXPECT_LT(meanLightness(dark) + 0.3, meanLightness(light));
+    EXPECT_EQ(Theme::instance().appearance(), Appearance::light);
+}
+
+TEST_F(SnapshotTest, PicturesThatCannotBeWrittenMakeTheStatusAFailure) {
+    start();
+    // A file where the folder should be: nothing can go inside it.
+    const auto blocked = out_.write("taken");
+    ASSERT_EQ(snapshot({"tessul", "--snapshot", QString::fromStdString(blocked.string())}), 1);
+}
+
+TEST(SnapshotSwitchTest, TheFolderFollowsTheSwitch) {
+    using Snapshot::folderIn;
+    EXPECT_EQ(folderIn({"tessul", "--snapshot", "/tmp/a"}).value_or("").toStdString(), "/tmp/a");
+    EXPECT_EQ(folderIn({"tessul", "--selftest", "--snapshot", "b", "c"}).value_or("").toStdString(),
+              "b");
+    EXPECT_EQ(folderIn({"tessul", "--snapshot"}), std::nullopt);
+    EXPECT_EQ(folderIn({"tessul"}), std::nullopt);
+}
+
+} // namespace
+} // namespace tessul
