@@ -1,9 +1,12 @@
 // Key-to-sound latency through the whole tessul program: a key pressed on a private X
-// server by XTest, heard by the program's own X11 key tap and played through its
-// output on a private PulseAudio daemon, from the press to the first sound on the
-// sink's monitor. Also the program's resident memory once it has started, loaded the
-// six factory packs and rendered its first board.
+// server by XTest, heard by the program's own X11 key tap and played through the
+// output it picks itself, from the press to the first sound on the sink's monitor; on
+// a private PulseAudio daemon and on a private PipeWire stack. Also the program's
+// resident memory once it has started, loaded the six factory packs and rendered its
+// first board.
 #include "MonitorRecorder.h"
+#include "PipeWireMonitor.h"
+#include "PipeWireStack.h"
 #include "PulseDaemon.h"
 #include "app/platform/HostClock.h"
 #include "support/DBusSession.h"
@@ -21,6 +24,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -83,15 +87,18 @@ std::optional<std::uint64_t> firstSound(const test::MonitorRecording& monitor, s
     return std::nullopt;
 }
 
-void BM_ProgramKeyToSound(benchmark::State& state) {
+enum class Server { pulseAudio, pipeWire };
+
+void BM_ProgramKeyToSound(benchmark::State& state, Server server) {
     for (const char* program : {"Xvfb", "dbus-daemon"}) {
         if (!test::onPath(program)) {
             state.SkipWithError((std::string(program) + " is not installed").c_str());
             return;
         }
     }
-    if (!test::PulseDaemon::binary()) {
-        state.SkipWithError("pulseaudio is not installed");
+    if (server == Server::pulseAudio ? !test::PulseDaemon::binary()
+                                     : !test::PipeWireStack::installed()) {
+        state.SkipWithError("the sound server is not installed");
         return;
     }
     if (test::evdevReadable()) {
@@ -104,20 +111,43 @@ void BM_ProgramKeyToSound(benchmark::State& state) {
         state.SkipWithError("no temporary folder");
         return;
     }
+    // Goes after the servers that live in it.
+    struct Removed {
+        const char* dir;
+        ~Removed() { std::filesystem::remove_all(dir); }
+    } removed{dir};
     std::vector<double> heard;
     double resident = -1;
     {
-        test::PulseDaemon daemon(dir);
-        daemon.useInThisProcess();
-        if (!daemon.start({"sink_name=out rate=48000 format=float32le channels=2",
-                           "sink_name=quiet rate=48000 format=float32le channels=2"})) {
-            state.SkipWithError("the private daemon did not start");
+        const std::vector<std::string> sinks = {
+            "sink_name=out rate=48000 format=float32le channels=2",
+            "sink_name=quiet rate=48000 format=float32le channels=2"};
+        std::optional<test::PulseDaemon> daemon;
+        std::optional<test::PipeWireStack> stack;
+        bool started = false;
+        if (server == Server::pulseAudio) {
+            daemon.emplace(dir);
+            daemon->useInThisProcess();
+            started = daemon->start(sinks);
+        } else {
+            stack.emplace(dir);
+            stack->useInThisProcess();
+            started = stack->start(sinks);
+        }
+        if (!started) {
+            state.SkipWithError("the private sound server did not start");
             return;
         }
         // Recording the monitor must not look like a call on the default source.
         test::run("pactl set-default-sink out");
         test::run("pactl set-default-source quiet.monitor");
-        test::MonitorRecorder monitor("out.monitor");
+        std::unique_ptr<test::MonitorRecording> recorder;
+        if (server == Server::pulseAudio) {
+            recorder = std::make_unique<test::MonitorRecorder>("out.monitor");
+        } else {
+            recorder = std::make_unique<test::PipeWireMonitor>("out");
+        }
+        const test::MonitorRecording& monitor = *recorder;
         test::XvfbServer xvfb;
         test::DBusSession bus; // no tray: the program opens its main window
         const auto display = xvfb.start();
@@ -166,9 +196,7 @@ void BM_ProgramKeyToSound(benchmark::State& state) {
         }
         XCloseDisplay(x);
         tessul.stop();
-        daemon.stop();
     }
-    std::filesystem::remove_all(dir);
     if (heard.empty()) {
         state.SkipWithError("no key reached the sink's monitor");
         return;
@@ -179,6 +207,11 @@ void BM_ProgramKeyToSound(benchmark::State& state) {
     state.counters["heard_max_ms"] = *std::max_element(heard.begin(), heard.end());
     state.counters["resident_mb"] = resident;
 }
-BENCHMARK(BM_ProgramKeyToSound)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ProgramKeyToSound, PulseAudio, Server::pulseAudio)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ProgramKeyToSound, PipeWire, Server::pipeWire)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
