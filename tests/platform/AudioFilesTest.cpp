@@ -157,6 +157,50 @@ TEST_F(AudioFilesTest, OnlyRecordingRatesAndAtMostTenMinutesAt48kHzAreRead) {
     EXPECT_NEAR(static_cast<double>(twenty->size()), 20.0 * 48000, 64);
 }
 
+TEST_F(AudioFilesTest, TheHeaderTellsTheLengthAndABoundedReadGivesTheStartOfAnyLength) {
+    const auto tone = sine(3 * 44'100, 500, 44'100, 0.5);
+    writeFile(at("tone.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44'100, {tone, tone});
+    writeFile(at("tone48.flac"), SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 48000,
+              {sine(48000, 500, 48000, 0.5)});
+    std::ofstream(at("notes.txt")) << "not a sound\n";
+    writeFile(at("one-hertz.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, {{0.25f, 0.25f}});
+    EXPECT_EQ(AudioFiles::headerSeconds(at("tone.wav")), 3.0);
+    EXPECT_EQ(AudioFiles::headerSeconds(at("tone48.flac")), 1.0);
+    EXPECT_FALSE(AudioFiles::headerSeconds(at("notes.txt")));
+    EXPECT_FALSE(AudioFiles::headerSeconds(at("one-hertz.wav")));
+    EXPECT_FALSE(AudioFiles::readFirst(at("notes.txt"), 1));
+
+    // The first half second is what the whole read gives, resampled or not.
+    for (const char* name : {"tone.wav", "tone48.flac"}) {
+        const auto whole = AudioFiles::read(at(name));
+        const auto first = AudioFiles::readFirst(at(name), 0.5);
+        ASSERT_TRUE(whole && first) << name;
+        ASSERT_EQ(first->size(), 24000u) << name;
+        for (std::size_t i = 0; i < first->size(); ++i) {
+            ASSERT_NEAR((*first)[i], (*whole)[i], 1e-5) << name << " frame " << i;
+        }
+        EXPECT_EQ(AudioFiles::readFirst(at(name), 60)->size(), whole->size()) << name;
+    }
+
+    // Eleven minutes of silence at 8 kHz: too long to read whole, not to read the start of.
+    SF_INFO info{};
+    info.samplerate = 8000;
+    info.channels = 1;
+    info.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
+    SNDFILE* file = sf_open(at("long.flac").c_str(), SFM_WRITE, &info);
+    ASSERT_NE(file, nullptr);
+    const std::vector<float> block(8000, 0.0f);
+    for (int second = 0; second < 660; ++second) {
+        sf_writef_float(file, block.data(), 8000);
+    }
+    sf_close(file);
+    EXPECT_EQ(AudioFiles::headerSeconds(at("long.flac")), 660.0);
+    EXPECT_FALSE(AudioFiles::read(at("long.flac")));
+    const auto start = AudioFiles::readFirst(at("long.flac"), 120);
+    ASSERT_TRUE(start);
+    EXPECT_EQ(start->size(), 120u * 48000);
+}
+
 TEST_F(AudioFilesTest, WhatIsNoAudioGivesNoBuffer) {
     std::ofstream(at("notes.txt")) << "not a sound\n";
     std::ofstream(at("zero.wav")).flush();

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
 
@@ -82,20 +83,37 @@ sf_count_t mostFramesAt(int rate) {
     return static_cast<sf_count_t>(Limits::maxRecordingFrames) * rate / targetRate;
 }
 
-std::optional<std::vector<float>> decode(const std::filesystem::path& file) {
+// The rate and channel count a header must have before anything is sized from it: a
+// header claiming a rate of 1 Hz would ask for 48 000 output frames per frame.
+bool usable(const SF_INFO& info) {
+    return info.channels >= 1 && info.samplerate >= Limits::minRecordingRate &&
+           info.samplerate <= Limits::maxRecordingRate;
+}
+
+bool lengthKnown(const SF_INFO& info) {
+    return info.frames >= 0 && info.frames != SF_COUNT_MAX;
+}
+
+// The file's first channel at 48 kHz. Without `firstFrames` the whole file, refused
+// when it comes to more than the longest recording; with it, at most that many output
+// frames, and decoding stops once the input for them is read.
+std::optional<std::vector<float>> decode(const std::filesystem::path& file,
+                                         std::optional<std::size_t> firstFrames) {
     SF_INFO info{};
     File in(sf_open(file.c_str(), SFM_READ, &info));
-    if (!in || info.channels < 1) {
+    if (!in || !usable(info)) {
         return std::nullopt;
     }
-    // Bounded before any buffer is sized: a header claiming a rate of 1 Hz would ask
-    // for 48 000 output frames per frame of the file.
-    if (info.samplerate < Limits::minRecordingRate || info.samplerate > Limits::maxRecordingRate) {
-        return std::nullopt;
-    }
-    const sf_count_t most = mostFramesAt(info.samplerate);
-    const bool lengthKnown = info.frames >= 0 && info.frames != SF_COUNT_MAX;
-    if (lengthKnown && info.frames > most) {
+    const double ratio = static_cast<double>(targetRate) / info.samplerate;
+    sf_count_t most = mostFramesAt(info.samplerate);
+    std::size_t outputCap = Limits::maxRecordingFrames;
+    if (firstFrames) {
+        outputCap = std::min(*firstFrames, outputCap);
+        // The input that makes that much output, and more for the resampler's filter,
+        // so that the output up to the cut is what the whole file would give.
+        most = static_cast<sf_count_t>(std::ceil(static_cast<double>(outputCap) / ratio)) +
+               (info.samplerate == targetRate ? 0 : 4096);
+    } else if (lengthKnown(info) && info.frames > most) {
         return std::nullopt;
     }
 
@@ -108,10 +126,10 @@ std::optional<std::vector<float>> decode(const std::filesystem::path& file) {
             return std::nullopt;
         }
     }
-    const double ratio = static_cast<double>(targetRate) / info.samplerate;
     std::vector<float> out;
-    if (lengthKnown) {
-        out.reserve(static_cast<std::size_t>(static_cast<double>(info.frames) * ratio) + 64);
+    if (lengthKnown(info)) {
+        const sf_count_t frames = std::min(info.frames, most);
+        out.reserve(static_cast<std::size_t>(static_cast<double>(frames) * ratio) + 64);
     }
 
     // Blocks of at most 64 Ki samples, so that many channels cannot size a large one;
@@ -144,8 +162,9 @@ std::optional<std::vector<float>> decode(const std::filesystem::path& file) {
         } while (samples == nullptr || count > 0);
         return true;
     };
-    while (true) {
-        const sf_count_t got = sf_readf_float(in.get(), interleaved.data(), block);
+    while (!firstFrames || read < most) {
+        const sf_count_t wanted = firstFrames ? std::min(block, most - read) : block;
+        const sf_count_t got = sf_readf_float(in.get(), interleaved.data(), wanted);
         if (got <= 0) {
             break;
         }
@@ -173,9 +192,7 @@ std::optional<std::vector<float>> decode(const std::filesystem::path& file) {
     // plus 64 frames.
     const auto longest =
         static_cast<std::size_t>(std::floor(static_cast<double>(read) * ratio)) + 64;
-    if (out.size() > longest) {
-        out.resize(longest);
-    }
+    out.resize(std::min({out.size(), longest, outputCap}));
     if (out.empty()) {
         return std::nullopt;
     }
@@ -187,7 +204,32 @@ std::optional<std::vector<float>> decode(const std::filesystem::path& file) {
 std::optional<std::vector<float>> read(const std::filesystem::path& file) {
     // Running out of memory on a long file is one more file that cannot be read.
     try {
-        return decode(file);
+        return decode(file, std::nullopt);
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<double> headerSeconds(const std::filesystem::path& file) {
+    SF_INFO info{};
+    const File in(sf_open(file.c_str(), SFM_READ, &info));
+    if (!in || !usable(info)) {
+        return std::nullopt;
+    }
+    if (!lengthKnown(info)) {
+        return std::numeric_limits<double>::infinity();
+    }
+    return static_cast<double>(info.frames) / info.samplerate;
+}
+
+std::optional<std::vector<float>> readFirst(const std::filesystem::path& file, double seconds) {
+    if (!(seconds >= 0)) {
+        return std::nullopt;
+    }
+    const double frames =
+        std::min(std::floor(seconds * targetRate), static_cast<double>(Limits::maxRecordingFrames));
+    try {
+        return decode(file, static_cast<std::size_t>(frames));
     } catch (const std::bad_alloc&) {
         return std::nullopt;
     }
