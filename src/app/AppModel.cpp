@@ -123,6 +123,9 @@ AppModel::AppModel(AppServices services, QObject* parent)
     activityTimer_.setInterval(200);
     connect(&stateTimer_, &QTimer::timeout, this, &AppModel::refreshState);
     connect(&activityTimer_, &QTimer::timeout, this, &AppModel::refreshActivity);
+    // The model's own clock decides when a recording is over, so it looks often.
+    recordingWatch_.setInterval(100);
+    connect(&recordingWatch_, &QTimer::timeout, this, &AppModel::watchRecording);
     phraseDeadline_.setSingleShot(true);
     connect(&phraseDeadline_, &QTimer::timeout, this, &AppModel::startPhrase);
 }

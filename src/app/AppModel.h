@@ -237,6 +237,29 @@ public:
     // key stays silent. It is never saved or listed.
     static Board emptyBoard();
 
+    // Recording the user's keyboard and importing recordings. Failures set lastError.
+    // The longest recording, and when the model ends one that nothing else has ended.
+    static constexpr double recordingSeconds = 20;
+    static constexpr double recordingDeadlineSeconds = 20.5;
+    // The part of a longer audio file that an import reads.
+    static constexpr double importSeconds = 120;
+    // Asks for the microphone and, once allowed, records at most 20 s: `recording`
+    // turns true when it runs. The record sheet ends it with stopRecorder() and
+    // setRecording(false).
+    void startRecording();
+    // Voids a start still waiting for its answer and stops a running recording,
+    // discarding the take: `recording` is false afterwards.
+    void cancelRecording();
+    // Reads an audio file, its first two minutes when it is longer, and opens an import
+    // session named after it.
+    void importRecording(const std::filesystem::path& file);
+    // Cuts mono 48 kHz samples into keystrokes and opens an import session with the 16
+    // cleanest, each at least 30 dB above the noise.
+    void startSession(const std::vector<float>& samples, const std::string& name);
+    // Stores the kept strokes of the open session as user samples, closes it, and adds
+    // a sound that plays them.
+    void finishImport();
+
     // Board files. Failures set lastError.
     void exportBoard(const std::filesystem::path& file);
     void importBoard(const std::filesystem::path& file);
@@ -311,6 +334,11 @@ private:
     void selectBoardForce(const Board& board);
     void writeTweaks();
     std::string newSoundID() const;
+
+    // Recording.
+    void recordingAllowed(bool allowed);
+    void watchRecording();
+    void endRecording();
 
     // Rendering.
     void scheduleRender(double delay);
@@ -392,6 +420,11 @@ private:
     std::string poolKey_;
     // A render was asked for and its bank is not installed yet.
     bool renderPending_ = false;
+    // The number of the latest microphone request; an answer to an older one is void.
+    std::uint64_t accessRequest_ = 0;
+    // When the recorder started the recording the model watches; absent when none.
+    std::optional<std::uint64_t> recordingStarted_;
+    QTimer recordingWatch_;
     // Preview phrases waiting for that bank, and the latest moment they wait until.
     int phrasesWaiting_ = 0;
     QTimer phraseDeadline_;

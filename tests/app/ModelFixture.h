@@ -136,7 +136,9 @@ protected:
         auto state = std::make_unique<FakeSessionState>();
         session = state.get();
         services.session = std::move(state);
-        services.input = std::make_unique<FakeAudioInput>();
+        auto mic = std::make_unique<FakeAudioInput>();
+        input = mic.get();
+        services.input = std::move(mic);
         services.clock = [this] { return nanos; };
         services.settingsFile = QString::fromStdString(settingsFile().string());
         services.startInstance = startInstance;
@@ -208,6 +210,7 @@ protected:
     FakeAudioOutput* output = nullptr;
     FakeDeviceFacts* devices = nullptr;
     FakeSessionState* session = nullptr;
+    FakeAudioInput* input = nullptr;
 };
 
 } // namespace tessul::test
