@@ -3,14 +3,9 @@
 // itself.
 #include "TrayDesk.h"
 
+#include "ui/NullServices.h"
+
 #include "app/AppModel.h"
-#include "platform/null/NullDevices.h"
-#include "platform/null/NullHotKeySource.h"
-#include "platform/null/NullInput.h"
-#include "platform/null/NullKeySource.h"
-#include "platform/null/NullOutput.h"
-#include "platform/null/NullSessionState.h"
-#include "support/TempFolder.h"
 #include "ui/app/PanelWindow.h"
 #include "ui/app/TessulApp.h"
 #include "ui/app/TrayIcon.h"
@@ -23,21 +18,9 @@ namespace {
 
 using TessulTrayTest = test::TrayDesk;
 
-AppServices nullServices(const test::TempHome& home) {
-    AppServices services;
-    services.keySources.push_back(std::make_unique<NullKeySource>());
-    services.hotKeys = std::make_unique<NullHotKeySource>();
-    services.output = std::make_unique<NullOutput>();
-    services.devices = std::make_unique<NullDevices>();
-    services.session = std::make_unique<NullSessionState>();
-    services.input = std::make_unique<NullInput>();
-    services.settingsFile = QString::fromStdString((home.dataHome() / "settings.ini").string());
-    return services;
-}
-
 TEST_F(TessulTrayTest, TheItemShowsTheIconAndAClickOpensThePanelAndNoWindow) {
     const test::TempHome home;
-    TessulApp app(nullServices(home), {"tessul"});
+    TessulApp app(test::nullServices(home), {"tessul"});
     app.start();
     ASSERT_NE(app.tray(), nullptr) << "Tessul did not find the tray";
     EXPECT_FALSE(QApplication::quitOnLastWindowClosed());
