@@ -75,7 +75,8 @@ MenuPanel::MenuPanel(AppModel& model, Windows& windows, QWidget* parent)
     stack->addWidget(actionRow());
     styleButtons();
 
-    connect(status_, &StatusStrip::fixClicked, this, [this] { showInputMonitoringHelp(this); });
+    // A window of its own: the panel may be a popup that closes when the alert comes up.
+    connect(status_, &StatusStrip::fixClicked, this, [] { showInputMonitoringHelp(); });
     connect(status_, &StatusStrip::relaunchClicked, this, [this] { model_.relaunch(); });
 
     for (auto change :
@@ -101,7 +102,6 @@ QWidget* MenuPanel::header() {
     title->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     titleRow->addWidget(title);
     auto* dot = new TypingDot(model_.activity());
-    dot->setAccessibleName({});
     titleRow->addWidget(dot, 0, Qt::AlignVCenter);
     titleRow->addStretch(1);
     texts->addLayout(titleRow);
