@@ -5,6 +5,7 @@
 
 #include <QHBoxLayout>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -26,19 +27,26 @@ Stepper::Stepper(double minimum, double maximum, double step, QWidget* parent)
     : QWidget(parent), min_(minimum), max_(maximum), step_(step), value_(minimum),
       label_(new ElidedLabel({}, this)), down_(new QToolButton(this)), up_(new QToolButton(this)) {
     label_->setTextStyle(TextStyle::caption);
+    // The value, then a narrow pair of arrows stacked up over down, as a stepper is
+    // drawn beside its value on the desktop: rows of steppers stay compact.
+    auto* arrows = new QVBoxLayout;
+    arrows->setContentsMargins(0, 0, 0, 0);
+    arrows->setSpacing(0);
+    for (QToolButton* b : {up_, down_}) {
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setAutoRepeat(true);
+        b->setAutoRaise(true);
+        b->setFixedSize(14, 10);
+        b->setIconSize(QSize(7, 5));
+        arrows->addWidget(b);
+    }
+    up_->setArrowType(Qt::UpArrow);
+    down_->setArrowType(Qt::DownArrow);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(2);
     row->addWidget(label_, 1);
-    for (QToolButton* b : {down_, up_}) {
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setAutoRepeat(true);
-        b->setAutoRaise(true);
-        b->setFixedSize(18, 18);
-        row->addWidget(b);
-    }
-    down_->setText(QStringLiteral("−"));
-    up_->setText(QStringLiteral("+"));
+    row->addLayout(arrows);
     down_->setAccessibleName(QStringLiteral("Decrement"));
     up_->setAccessibleName(QStringLiteral("Increment"));
     connect(up_, &QToolButton::clicked, this, [this] {

@@ -1,4 +1,4 @@
-// A value text with a pair of small − and + buttons. A step reports the new value; the
+// A value text with a small pair of up and down arrows. A step reports the new value; the
 // view writes it back in place. Stored values may lie off the step grid or outside the
 // range, so a step never snaps them to the grid, and a step that would not bring the
 // value the way its button points does nothing.
