@@ -14,6 +14,8 @@ pressed in any application, with a few milliseconds of latency, and lets you bui
 keyboards part by part.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# The build carries debug information; the package does not.
+set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Tessul developers <tessul@localhost>")
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
