@@ -1,34 +1,38 @@
 #include "ui/controls/LinkButton.h"
 
-#include "ui/theme/TextStyle.h"
 #include "ui/theme/Theme.h"
 
 #include <QPainter>
 
 namespace tessul {
 
-LinkButton::LinkButton(const QString& text, QWidget* parent) : QAbstractButton(parent) {
-    setText(text);
+LinkButton::LinkButton(const QString& title, TextStyle style, QWidget* parent)
+    : QAbstractButton(parent) {
+    setText(title);
+    setFont(textFont(style));
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
-    setFont(textFont(TextStyle::callout));
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
 }
 
 QSize LinkButton::sizeHint() const {
     const QFontMetrics m = fontMetrics();
-    return {m.horizontalAdvance(text()) + 2, m.height() + 2};
+    return {m.horizontalAdvance(text()) + 1, m.height()};
+}
+
+QSize LinkButton::minimumSizeHint() const {
+    return {0, fontMetrics().height()};
 }
 
 void LinkButton::paintEvent(QPaintEvent*) {
-    const Theme& theme = Theme::instance();
     QPainter painter(this);
-    QColor ink = theme.color(isEnabled() ? ColorRole::accent : ColorRole::tertiaryText);
+    QColor ink = Theme::instance().color(ColorRole::accent);
     if (isDown()) {
         ink = ink.darker(130);
     }
     painter.setPen(ink);
-    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
+    const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, width());
+    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
 }
 
 } // namespace tessul

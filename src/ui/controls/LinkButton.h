@@ -1,6 +1,8 @@
-// A button drawn as a link: its text in the accent colour, no frame. It takes no
-// focus, so that typing never presses it.
+// A button drawn as a line of text in the accent colour, as a link is ("Edit sound…").
+// It takes no focus, so that typing never presses it.
 #pragma once
+
+#include "ui/theme/TextStyle.h"
 
 #include <QAbstractButton>
 
@@ -9,10 +11,11 @@ namespace tessul {
 class LinkButton : public QAbstractButton {
     Q_OBJECT
 public:
-    explicit LinkButton(const QString& text, QWidget* parent = nullptr);
+    explicit LinkButton(const QString& title, TextStyle style = TextStyle::callout,
+                        QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

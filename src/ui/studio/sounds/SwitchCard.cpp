@@ -43,8 +43,7 @@ SwitchCard::SwitchCard(AppModel& model, QWidget* parent)
       lube_(switchPicker(model, QStringLiteral("Lube"), &SwitchParts::lube, this)),
       spring_(switchPicker(model, QStringLiteral("Spring"), &SwitchParts::spring, this)),
       films_(new CheckBox(QStringLiteral("Switch films"), this)),
-      back_(new LinkButton(QStringLiteral("Back to as recorded"), this)) {
-    back_->setFont(textFont(TextStyle::caption));
+      back_(new LinkButton(QStringLiteral("Back to as recorded"), TextStyle::caption, this)) {
 
     contentLayout()->setSpacing(10);
     for (QWidget* w : {static_cast<QWidget*>(type_), static_cast<QWidget*>(housing_),

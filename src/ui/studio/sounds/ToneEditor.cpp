@@ -30,7 +30,8 @@ QString text(std::string_view s) {
 
 ToneEditor::ToneEditor(AppModel& model, QWidget* parent)
     : QWidget(parent), presets_(new QPushButton(QStringLiteral("Tone presets"), this)),
-      presetsMenu_(new QMenu(presets_)), flat_(new LinkButton(QStringLiteral("Flat"), this)),
+      presetsMenu_(new QMenu(presets_)),
+      flat_(new LinkButton(QStringLiteral("Flat"), TextStyle::callout, this)),
       rumble_(new ChainSlider(model, QStringLiteral("Cut rumble below"), 20, 400,
                               &ChainParams::highPassHz, &ChainTexts::hertz, this)),
       highs_(new ChainSlider(model, QStringLiteral("Cut highs above"), 2000, 20000,
