@@ -13,17 +13,27 @@
 namespace {
 
 std::atomic<bool> armed{false};
+// False while only the arming thread is counted: code under test that runs on one
+// thread must not be blamed for what other threads of the process (render workers,
+// writers, the sound server's threads) allocate at the same time.
+std::atomic<bool> everyThread{true};
+thread_local bool armingThread = false;
 std::atomic<long> allocations{0};
 std::atomic<long> releases{0};
 
+bool counting() {
+    return armed.load(std::memory_order_relaxed) &&
+           (everyThread.load(std::memory_order_relaxed) || armingThread);
+}
+
 void noteAllocation() {
-    if (armed.load(std::memory_order_relaxed)) {
+    if (counting()) {
         allocations.fetch_add(1, std::memory_order_relaxed);
     }
 }
 
 void noteRelease(void* p) {
-    if (p != nullptr && armed.load(std::memory_order_relaxed)) {
+    if (p != nullptr && counting()) {
         releases.fetch_add(1, std::memory_order_relaxed);
     }
 }
@@ -153,6 +163,16 @@ template <typename F> AllocationCounts whileArmed(F&& f) {
     f();
     armed = false;
     return {allocations.load(), releases.load()};
+}
+
+// The same, counting only what the calling thread allocates.
+template <typename F> AllocationCounts whileArmedOnThisThread(F&& f) {
+    everyThread = false;
+    armingThread = true;
+    const AllocationCounts counts = whileArmed(f);
+    armingThread = false;
+    everyThread = true;
+    return counts;
 }
 
 } // namespace tessul::test

@@ -1,13 +1,13 @@
 // The key path runs on the main thread for every key event, from the tap's source to
 // the voice-start record in the ring: it must allocate nothing. This binary counts
-// every global allocation while keys are played on a factory board.
+// every global allocation of the main thread while keys are played on a factory board.
 #include "app/ModelFixture.h"
 #include "support/AllocationGuard.h"
 
 namespace tessul {
 namespace {
 
-using test::whileArmed;
+using test::whileArmedOnThisThread;
 
 class KeyPathAllocation : public test::ModelTest {};
 
@@ -31,7 +31,7 @@ TEST_F(KeyPathAllocation, playingKeysAllocatesAndFreesNothing) {
     // From the very first key: nothing is made on first use.
     const std::int64_t codes[] = {0, 12, 49, 36, 56, 51, 123, 122, 58, 76};
     const std::int64_t before = model->sound().core().keysStarted();
-    const auto counts = whileArmed([&] {
+    const auto counts = whileArmedOnThisThread([&] {
         for (int round = 0; round < 20; ++round) {
             for (const std::int64_t code : codes) {
                 nanos += 120'000'000;
