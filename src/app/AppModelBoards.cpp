@@ -1,6 +1,8 @@
 // Board editing and undo, and choosing, making, renaming and deleting boards.
 #include "app/AppModel.h"
 
+#include "core/Limits.h"
+
 namespace tessul {
 
 namespace {
@@ -14,7 +16,8 @@ constexpr std::size_t undoSteps = 60;
 void AppModel::edit(const BoardChange& change) {
     Board next = board_;
     change(next);
-    if (next == board_) {
+    // A board beyond the bounds would be saved but could never be read back.
+    if (next == board_ || !Limits::fits(next)) {
         return;
     }
     Board before = board_;

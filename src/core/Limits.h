@@ -7,6 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace tessul {
+struct Board;
+}
+
 namespace tessul::Limits {
 
 // A board. The factory boards have five sounds of one layer each, no body modes of
@@ -16,6 +20,10 @@ inline constexpr std::size_t soundsPerBoard = 64;
 inline constexpr std::size_t layersPerStroke = 16;
 inline constexpr std::size_t bodyModesPerChain = 64;
 inline constexpr std::int64_t variationsPerSound = 16;
+
+// Whether the board keeps within the bounds above, so that a board saved after an
+// edit can always be read back.
+bool fits(const Board& board);
 
 // A recording: every rate a sound card or an audio file format really uses, and ten
 // minutes of audio once converted to 48 kHz (a typing recording lasts 20 s).

@@ -1,6 +1,10 @@
 // Board editing, undo and board management in the application model.
 #include "ModelFixture.h"
 
+#include "core/Limits.h"
+
+#include <functional>
+
 namespace tessul {
 namespace {
 
@@ -83,6 +87,35 @@ TEST_F(AppModelEditing, anEditThatChangesNothingLeavesNoStepAndWritesNothing) {
     model->undo();
     EXPECT_EQ(model->board().id, "deep") << "one step only";
     EXPECT_FALSE(model->canUndo());
+}
+
+TEST_F(AppModelEditing, anEditBeyondWhatABoardFileMayHoldIsRefused) {
+    // Each of these would be saved, and the saved file could never be read again.
+    const std::function<void(Board&)> tooMuch[] = {
+        [](Board& b) { b.sounds.resize(Limits::soundsPerBoard + 1, b.sounds[0]); },
+        [](Board& b) {
+            b.sounds[0].press.layers.resize(Limits::layersPerStroke + 1,
+                                            b.sounds[0].press.layers[0]);
+        },
+        [](Board& b) {
+            b.sounds[0].release = b.sounds[0].press;
+            b.sounds[0].release->chain.bodyModes.resize(Limits::bodyModesPerChain + 1);
+        },
+        [](Board& b) { b.sounds[0].variations = Limits::variationsPerSound + 1; },
+    };
+    const Board before = model->board();
+    for (const auto& change : tooMuch) {
+        advance(1);
+        model->edit(change);
+        EXPECT_EQ(model->board(), before);
+    }
+    EXPECT_FALSE(model->canUndo());
+    EXPECT_TRUE(boardFiles().empty());
+    // Up to the bound is a board like any other.
+    model->edit([](Board& b) {
+        b.sounds[0].press.layers.resize(Limits::layersPerStroke, b.sounds[0].press.layers[0]);
+    });
+    EXPECT_EQ(model->board().sounds[0].press.layers.size(), Limits::layersPerStroke);
 }
 
 TEST_F(AppModelEditing, theFirstEditOfAFactoryBoardMakesOneUserCopyThatKeepsItsTweaks) {
