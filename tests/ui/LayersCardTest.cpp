@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPushButton>
 #include <QToolButton>
 
 namespace tessul {
@@ -102,6 +103,12 @@ TEST_F(LayersCardTest, AnItemAddsOneLayerAtTheEndAndPlaysIt) {
     EXPECT_DOUBLE_EQ(click.gainDb, -10);
     EXPECT_TRUE(heardEditorWave());
     EXPECT_EQ(card->rows().back()->partMenu()->currentText(), "Click");
+
+    // Sixteen layers are as many as a stroke may hold.
+    EXPECT_TRUE(card->addButton()->isEnabled());
+    advance(1);
+    model->editStroke([](StrokeSpec& s) { s.layers.resize(16, s.layers.front()); });
+    EXPECT_FALSE(card->addButton()->isEnabled());
 }
 
 TEST_F(LayersCardTest, RowsFollowTheirLayerByIdAndEditOnlyIt) {

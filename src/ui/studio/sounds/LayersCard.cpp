@@ -6,6 +6,8 @@
 #include "ui/studio/sounds/SoundPreview.h"
 #include "ui/theme/TextStyle.h"
 
+#include "core/Limits.h"
+
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -39,6 +41,8 @@ LayersCard::LayersCard(AppModel& model, QWidget* parent)
 
 void LayersCard::sync(const StrokeSpec& stroke) {
     align_->setChecked(stroke.alignAttacks);
+    // The model refuses a stroke of more layers: no item may seem to add one.
+    add_->setEnabled(stroke.layers.size() < Limits::layersPerStroke);
 
     // The rows the layers need, in the stroke's order, reusing a row per id (each row
     // once, for a board whose file repeats an id).
