@@ -215,5 +215,25 @@ TEST_F(AudioFilesTest, WhatIsNoAudioGivesNoBuffer) {
     }
 }
 
+TEST_F(AudioFilesTest, TheReadableExtensionsNameFormatsThatReadAndLeaveOutHeaderlessOnes) {
+    const std::vector<std::string> extensions = AudioFiles::readableExtensions();
+    EXPECT_TRUE(std::is_sorted(extensions.begin(), extensions.end()));
+    EXPECT_EQ(std::adjacent_find(extensions.begin(), extensions.end()), extensions.end());
+    EXPECT_EQ(std::find(extensions.begin(), extensions.end(), "raw"), extensions.end());
+    const std::pair<const char*, int> formats[] = {
+        {"wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16},
+        {"aif", SF_FORMAT_AIFF | SF_FORMAT_PCM_16},
+        {"flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16},
+        {"ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS},
+    };
+    for (const auto& [extension, format] : formats) {
+        SCOPED_TRACE(extension);
+        EXPECT_NE(std::find(extensions.begin(), extensions.end(), extension), extensions.end());
+        const auto file = at((std::string("take.") + extension).c_str());
+        writeFile(file, format, 48000, {sine(4800, 440, 48000, 0.5)});
+        EXPECT_TRUE(AudioFiles::read(file));
+    }
+}
+
 } // namespace
 } // namespace tessul

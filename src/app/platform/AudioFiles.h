@@ -25,6 +25,10 @@ std::optional<double> headerSeconds(const std::filesystem::path& file);
 // minutes at 48 kHz. Absent as for read(), except that length alone refuses nothing.
 std::optional<std::vector<float>> readFirst(const std::filesystem::path& file, double seconds);
 
+// The file name extensions of the formats read() reads, lower case, sorted, each once
+// ("aiff", "flac", "wav" ...): what an open panel for recordings offers.
+std::vector<std::string> readableExtensions();
+
 // The bytes of a 16-bit mono 48 kHz WAV file of `samples`; values beyond +-1 are
 // clipped to the 16-bit extremes, never wrapped. Absent when encoding fails.
 std::optional<std::string> encodeWAV(const std::vector<float>& samples);

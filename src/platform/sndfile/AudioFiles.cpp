@@ -11,6 +11,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <utility>
 
 namespace tessul::AudioFiles {
 namespace {
@@ -233,6 +234,32 @@ std::optional<std::vector<float>> readFirst(const std::filesystem::path& file, d
     } catch (const std::bad_alloc&) {
         return std::nullopt;
     }
+}
+
+std::vector<std::string> readableExtensions() {
+    // Other names the same formats' files commonly carry.
+    static const std::pair<const char*, const char*> aliases[] = {
+        {"aiff", "aif"}, {"aiff", "aifc"}, {"oga", "ogg"}, {"oga", "opus"}};
+    std::vector<std::string> out;
+    int count = 0;
+    sf_command(nullptr, SFC_GET_FORMAT_MAJOR_COUNT, &count, sizeof count);
+    for (int i = 0; i < count; ++i) {
+        SF_FORMAT_INFO info{};
+        info.format = i;
+        if (sf_command(nullptr, SFC_GET_FORMAT_MAJOR, &info, sizeof info) != 0 || !info.extension ||
+            (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_RAW) {
+            continue; // headerless files cannot be read without being told their format
+        }
+        out.emplace_back(info.extension);
+        for (const auto& [base, alias] : aliases) {
+            if (out.back() == base) {
+                out.emplace_back(alias);
+            }
+        }
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
 }
 
 std::optional<std::string> encodeWAV(const std::vector<float>& samples) {
