@@ -1,6 +1,7 @@
 // The application's windows and its start without a tray, offscreen (which has none).
 #include "NullServices.h"
 
+#include "app/AppModel.h"
 #include "support/WidgetApp.h"
 #include "ui/app/TessulApp.h"
 #include "ui/app/Windows.h"
@@ -24,23 +25,26 @@ TEST_F(TessulAppTest, EachWindowIsMadeOnceWithItsTitleAndSize) {
     Windows& windows = tessul.windows();
     struct WindowCase {
         const char* id;
-        const char* title;
+        std::string title;
         QSize size;
+        QSize resized; // by the user, within the window's least size
     };
-    for (const WindowCase c : {WindowCase{"main", "Tessul", QSize(960, 640)},
-                               WindowCase{"studio", "Tessul Studio", QSize(1280, 820)}}) {
+    // The Studio names its window after the current board.
+    for (const WindowCase& c :
+         {WindowCase{"main", "Tessul", QSize(960, 640), QSize(500, 400)},
+          WindowCase{"studio", tessul.model().board().name, QSize(1280, 820), QSize(1150, 720)}}) {
         EXPECT_EQ(windows.find(c.id), nullptr);
         QWidget* window = windows.open(c.id);
         ASSERT_NE(window, nullptr) << c.id;
         EXPECT_EQ(window->windowTitle().toStdString(), c.title);
         EXPECT_EQ(window->size(), c.size);
         EXPECT_TRUE(window->isVisible());
-        window->resize(500, 400);
+        window->resize(c.resized);
         window->close();
         // Opened again: the same window, as the user left it.
         EXPECT_EQ(windows.open(c.id), window);
         EXPECT_TRUE(window->isVisible());
-        EXPECT_EQ(window->size(), QSize(500, 400));
+        EXPECT_EQ(window->size(), c.resized);
     }
     EXPECT_NE(windows.open("settings"), nullptr);
     EXPECT_EQ(windows.open("elsewhere"), nullptr);

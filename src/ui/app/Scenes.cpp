@@ -1,6 +1,7 @@
 #include "ui/app/Scenes.h"
 
 #include "ui/app/PlaceholderView.h"
+#include "ui/studio/StudioWindow.h"
 
 namespace tessul {
 
@@ -12,10 +13,7 @@ const std::vector<Scene>& scenes() {
                                         QStringLiteral("Type anywhere to hear your keyboard."));
          }},
         {QStringLiteral("studio"), QStringLiteral("Tessul Studio"), QSize(1280, 820),
-         [](AppModel&, Windows&) {
-             return new PlaceholderView("StudioWindow",
-                                        QStringLiteral("The Studio is not here yet."));
-         }},
+         [](AppModel& model, Windows&) { return new StudioWindow(model); }},
         {QStringLiteral("settings"), QStringLiteral("Tessul Settings"), QSize(),
          [](AppModel&, Windows&) {
              return new PlaceholderView("SettingsView",

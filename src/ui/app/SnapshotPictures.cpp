@@ -1,6 +1,8 @@
 #include "ui/app/SnapshotPictures.h"
 
+#include "app/AppModel.h"
 #include "ui/menu/MenuPanel.h"
+#include "ui/studio/StudioWindow.h"
 
 namespace tessul {
 
@@ -8,6 +10,13 @@ const std::vector<SnapshotPicture>& snapshotPictures() {
     static const std::vector<SnapshotPicture> pictures = {
         {QStringLiteral("menu"), std::nullopt,
          [](AppModel& model, Windows& windows) { return new MenuPanel(model, windows); }},
+        {QStringLiteral("studio-keys"), QSize(1280, 820),
+         [](AppModel& model, Windows&) { return new StudioWindow(model); },
+         [](AppModel& model) { model.setStudioTab(StudioTab::keys); }},
+        {QStringLiteral("studio-sounds"), QSize(1280, 820),
+         [](AppModel& model, Windows&) { return new StudioWindow(model); },
+         [](AppModel& model) { model.setStudioTab(StudioTab::sounds); },
+         [](AppModel& model) { model.setStudioTab(StudioTab::keys); }},
     };
     return pictures;
 }

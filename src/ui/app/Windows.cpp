@@ -26,7 +26,9 @@ QWidget* Windows::open(const QString& id) {
             return nullptr;
         }
         window = scene->make(model_, *this);
-        window->setWindowTitle(scene->title);
+        if (window->windowTitle().isEmpty()) { // a view may title its window itself
+            window->setWindowTitle(scene->title);
+        }
         window->setWindowIcon(applicationIcon());
         window->resize(scene->size.isValid() ? scene->size : window->sizeHint());
         windows_[id] = window;

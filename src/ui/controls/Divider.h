@@ -1,4 +1,5 @@
-// A thin line across its width in the separator colour, between groups of controls.
+// A thin line in the separator colour: across its width between groups of controls, or
+// down its height between columns.
 #pragma once
 
 #include <QWidget>
@@ -9,6 +10,7 @@ class Divider : public QWidget {
     Q_OBJECT
 public:
     explicit Divider(QWidget* parent = nullptr);
+    explicit Divider(Qt::Orientation orientation, QWidget* parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,0 +1,42 @@
+#include "ui/studio/StudioLabels.h"
+
+#include "ui/controls/ElidedLabel.h"
+#include "ui/controls/HexColor.h"
+#include "ui/controls/Swatch.h"
+
+#include <QPainter>
+#include <QPixmap>
+
+namespace tessul {
+
+ElidedLabel* makeLabel(const QString& text, TextStyle style, ColorRole role,
+                       std::optional<QFont::Weight> weight) {
+    auto* label = new ElidedLabel(text);
+    label->setFont(weight ? textFont(style, *weight) : textFont(style));
+    label->setRole(role);
+    return label;
+}
+
+ElidedLabel* makeCaption(const QString& text) {
+    return makeLabel(text, TextStyle::caption, ColorRole::secondaryText);
+}
+
+ElidedLabel* makeHeadline(const QString& text) {
+    return makeLabel(text, TextStyle::headline);
+}
+
+QIcon swatchIcon(std::string_view hex, int edge) {
+    QPixmap picture(edge * 2, edge * 2);
+    picture.setDevicePixelRatio(2);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colorFromHex(hex));
+    const double radius = Swatch::cornerRadius(edge);
+    painter.drawRoundedRect(QRectF(0, 0, edge, edge), radius, radius);
+    painter.end();
+    return QIcon(picture);
+}
+
+} // namespace tessul
