@@ -2,6 +2,7 @@
 
 #include "app/AppModel.h"
 #include "ui/controls/ElidedLabel.h"
+#include "ui/studio/ThinScrollBars.h"
 #include "ui/studio/sounds/AdvancedButton.h"
 #include "ui/studio/sounds/ChainCard.h"
 #include "ui/studio/sounds/CharacterCard.h"
@@ -32,6 +33,7 @@ QScrollArea* column(QWidget* body, QWidget* parent) {
     area->viewport()->setBackgroundRole(QPalette::Window);
     body->setBackgroundRole(QPalette::Window);
     area->setWidget(body);
+    useThinScrollBars(area);
     return area;
 }
 
