@@ -73,7 +73,13 @@ PulseClickStream::~PulseClickStream() {
 }
 
 void PulseClickStream::click() {
-    static const std::vector<float> click(2 * clickFrames, clickLevel);
+    static const std::vector<float> click = [] {
+        std::vector<float> c(2 * clickFrames);
+        for (std::uint32_t i = 0; i < clickFrames; ++i) {
+            c[2 * i] = c[2 * i + 1] = clickAt(i);
+        }
+        return c;
+    }();
     pa_threaded_mainloop_lock(loop_);
     if (ready_) {
         pa_stream_write(stream_, click.data(), click.size() * sizeof(float), nullptr, 0,
@@ -180,7 +186,7 @@ void PipeWireClickStream::onProcess(void* self) noexcept {
             s->left_ = clickFrames;
         }
         for (std::uint32_t i = 0; i < frames; ++i) {
-            const float v = s->left_ > 0 ? clickLevel : 0.0f;
+            const float v = s->left_ > 0 ? clickAt(clickFrames - s->left_) : 0.0f;
             s->left_ = s->left_ > 0 ? s->left_ - 1 : 0;
             out[2 * i] = v;
             out[2 * i + 1] = v;

@@ -14,9 +14,13 @@
 
 namespace tessul::bench {
 
-// The length of a reference click: 5 ms at 0.5.
+// A click of 5 ms that falls from 0.5 to 0.25, so that a click whose first frames
+// were lost shows by its first level.
 inline constexpr std::uint32_t clickFrames = 240;
 inline constexpr float clickLevel = 0.5f;
+inline float clickAt(std::uint32_t frame) {
+    return clickLevel * (1.0f - 0.5f * static_cast<float>(frame) / clickFrames);
+}
 
 // A PulseAudio stream with the given buffer that writes the click at the server's
 // read index, over whatever it had queued.

@@ -1,10 +1,15 @@
 // Key-to-sound latency on a private PulseAudio daemon and on a private PipeWire
 // stack, in one run: the time from SamplerCore::play of a voice stamped with its key
-// event to the voice's first frame on the sink's monitor. Beside our engine, on a
-// second sink of the same server, a bare reference stream with the same buffer puts
-// a click as early as any client can (at the read index on PulseAudio, in the next
-// cycle on PipeWire); the two take turns, so that both see the same load. PipeWire
-// runs are timed by a native recorder of the monitor.
+// event to the voice's first frame on the sink's monitor. Beside our engine, each on
+// a sink of its own on the same server, a bare reference stream with the same buffer
+// puts a click as early as any client can (at the read index on PulseAudio, in the
+// next cycle on PipeWire), and on PulseAudio the engine also plays the old way, its
+// voices appended to the queue. All take turns, so that all see the same load.
+// PipeWire runs are timed by a native recorder of the monitor. A click whose first
+// frames were lost counts as cut.
+//   --voices=N   clicks per stream (250)
+//   --margin=N   the PulseAudio output's margin in frames (its default)
+//   --buffer=N   the PulseAudio output's buffer in frames (its default)
 #include "ClickStreams.h"
 #include "MonitorRecorder.h"
 #include "PipeWireMonitor.h"
@@ -37,9 +42,11 @@ namespace {
 using namespace tessul;
 
 int voices = 250;
+PulseOutput::Settings pulseSettings;
 
 constexpr const char* outSink = "sink_name=out rate=48000 format=float32le channels=2";
 constexpr const char* refSink = "sink_name=ref rate=48000 format=float32le channels=2";
+constexpr const char* oldSink = "sink_name=old rate=48000 format=float32le channels=2";
 
 double percentile(std::vector<double> v, double p) {
     if (v.empty()) {
@@ -50,18 +57,20 @@ double percentile(std::vector<double> v, double p) {
     return v[std::min(at, v.size() - 1)];
 }
 
-// One of the two streams under test: how to play a click on it, where it is heard
-// and how many underruns it has had so far.
+// One of the streams under test: how to play a click on it, where it is heard and
+// how many underruns it has had so far.
 struct Contender {
     const char* name;
     std::function<void()> play;
     const test::MonitorRecording* monitor;
     std::function<std::uint64_t()> underruns;
     std::vector<double> heard{};
+    int cut = 0;
     std::uint64_t underrunsBefore = 0;
 };
 
-// Plays a click on `c` and notes how long it took to reach the monitor.
+// Plays a click on `c` and notes how long it took to reach the monitor, and whether
+// it arrived whole.
 void once(Contender& c) {
     const std::uint64_t at = HostClock::nowNanos();
     c.play();
@@ -76,44 +85,55 @@ void once(Contender& c) {
     }
     if (first) {
         c.heard.push_back((static_cast<double>(*first) - static_cast<double>(at)) / 1e6);
+        const std::vector<float> level = c.monitor->leftFrom(*first, 1);
+        if (!level.empty() && level[0] < bench::clickAt(2)) {
+            ++c.cut;
+        }
     }
 }
 
-// Both contenders in turns, `voices` clicks each, at random phases of the buffer.
-void race(benchmark::State& state, Contender& engine, Contender& reference,
-          std::vector<double>& counted) {
+// The contenders in turns, `voices` clicks each, at random phases of the buffer; the
+// first is our engine, whose latency counters are read too.
+void race(benchmark::State& state, std::vector<Contender>& contenders) {
     std::mt19937 random(5);
     std::uniform_int_distribution<int> gapMicros(8000, 20000);
-    engine.underrunsBefore = engine.underruns();
-    reference.underrunsBefore = reference.underruns();
+    std::vector<double> counted;
+    for (Contender& c : contenders) {
+        c.underrunsBefore = c.underruns();
+    }
     for (auto _ : state) {
         for (int i = 0; i < voices; ++i) {
-            for (Contender* c : {&engine, &reference}) {
-                const std::size_t before = engine.heard.size();
-                once(*c);
-                if (c == &engine && engine.heard.size() > before) {
+            for (Contender& c : contenders) {
+                const std::size_t before = c.heard.size();
+                once(c);
+                if (&c == &contenders.front() && c.heard.size() > before) {
                     counted.push_back(Latency::lastMillis());
                 }
                 std::this_thread::sleep_for(std::chrono::microseconds(gapMicros(random)));
             }
         }
     }
-    for (const Contender* c : {&engine, &reference}) {
-        const std::string n = c->name;
-        state.counters[n + "_voices"] = static_cast<double>(c->heard.size());
-        state.counters[n + "_median_ms"] = percentile(c->heard, 0.5);
-        state.counters[n + "_p95_ms"] = percentile(c->heard, 0.95);
-        state.counters[n + "_max_ms"] = percentile(c->heard, 1.0);
-        state.counters[n + "_underruns"] = static_cast<double>(c->underruns() - c->underrunsBefore);
+    for (const Contender& c : contenders) {
+        const std::string n = c.name;
+        state.counters[n + "_voices"] = static_cast<double>(c.heard.size());
+        state.counters[n + "_median_ms"] = percentile(c.heard, 0.5);
+        state.counters[n + "_p95_ms"] = percentile(c.heard, 0.95);
+        state.counters[n + "_max_ms"] = percentile(c.heard, 1.0);
+        state.counters[n + "_underruns"] = static_cast<double>(c.underruns() - c.underrunsBefore);
+        state.counters[n + "_cut"] = c.cut;
     }
-    const double ref = percentile(reference.heard, 0.5);
-    state.counters["median_ratio"] = ref > 0 ? percentile(engine.heard, 0.5) / ref : 0;
+    const double ref = percentile(contenders[1].heard, 0.5);
+    state.counters["median_ratio"] = ref > 0 ? percentile(contenders[0].heard, 0.5) / ref : 0;
     state.counters["counted_median_ms"] = percentile(counted, 0.5);
 }
 
 std::unique_ptr<VoiceBank> clickBank() {
     auto bank = std::make_unique<VoiceBank>();
-    bank->add("click", {std::vector<float>(bench::clickFrames, bench::clickLevel)});
+    std::vector<float> click(bench::clickFrames);
+    for (std::uint32_t i = 0; i < bench::clickFrames; ++i) {
+        click[i] = bench::clickAt(i);
+    }
+    bank->add("click", {click});
     return bank;
 }
 
@@ -127,8 +147,9 @@ std::unique_ptr<SoundEngine> startedEngine(std::unique_ptr<AudioOutput> output,
     return engine;
 }
 
-Contender engineContender(SoundEngine& engine, const test::MonitorRecording& monitor) {
-    return Contender{"engine",
+Contender engineContender(const char* name, SoundEngine& engine,
+                          const test::MonitorRecording& monitor) {
+    return Contender{name,
                      [&engine] {
                          engine.ensureRunning();
                          engine.core().play(engine.bank()->pool("click")[0], 1, 0, 1,
@@ -157,31 +178,46 @@ void BM_KeyToSoundPulseAudio(benchmark::State& state) {
     Folder folder;
     test::PulseDaemon daemon(folder.path);
     daemon.useInThisProcess();
-    if (!daemon.start({outSink, refSink}) || test::run("pactl set-default-sink out") != 0) {
+    if (!daemon.start({outSink, refSink, oldSink}) ||
+        test::run("pactl set-default-sink out") != 0) {
         state.SkipWithError("the private daemon did not start");
         return;
     }
     PulseDevices devices;
-    auto engine = startedEngine(std::make_unique<PulseOutput>(), devices);
+    // Each engine's stream goes to its own sink, named as libpulse lets a user name it,
+    // so that neither follows the default.
+    setenv("PULSE_SINK", "out", 1);
+    auto engine = startedEngine(std::make_unique<PulseOutput>("Tessul", pulseSettings), devices);
     const auto buffer = engine->output().buffer();
     if (!buffer) {
         state.SkipWithError("the engine has no stream");
         return;
     }
+    // The old way: the same buffer, voices appended after everything queued.
+    setenv("PULSE_SINK", "old", 1);
+    PulseOutput::Settings appended = pulseSettings;
+    appended.marginFrames.reset();
+    auto oldEngine = startedEngine(std::make_unique<PulseOutput>("Tessul", appended), devices);
+    unsetenv("PULSE_SINK");
     bench::PulseClickStream click("ref", *buffer);
     test::MonitorRecorder outMonitor("out.monitor");
     test::MonitorRecorder refMonitor("ref.monitor");
-    if (!click.ready() || !outMonitor.recording() || !refMonitor.recording()) {
+    test::MonitorRecorder oldMonitor("old.monitor");
+    if (!click.ready() || !outMonitor.recording() || !refMonitor.recording() ||
+        !oldMonitor.recording()) {
         state.SkipWithError("the reference stream or a recorder did not start");
         return;
     }
-    Contender ours = engineContender(*engine, outMonitor);
-    Contender reference{"reference", [&click] { click.click(); }, &refMonitor,
-                        [&click] { return click.underruns(); }};
-    std::vector<double> counted;
-    race(state, ours, reference, counted);
+    std::vector<Contender> contenders;
+    contenders.push_back(engineContender("engine", *engine, outMonitor));
+    contenders.push_back(Contender{"reference", [&click] { click.click(); }, &refMonitor,
+                                   [&click] { return click.underruns(); }});
+    contenders.push_back(engineContender("appended", *oldEngine, oldMonitor));
+    race(state, contenders);
     state.counters["target_frames"] = buffer->targetFrames;
-    state.counters["device_ms"] = OutputDevice::latencyMillis(devices, buffer).value_or(-1);
+    state.counters["margin_frames"] = pulseSettings.marginFrames.value_or(0);
+    const auto& output = static_cast<const PulseOutput&>(engine->output());
+    state.counters["rewrites"] = static_cast<double>(output.rewrites());
 }
 BENCHMARK(BM_KeyToSoundPulseAudio)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -206,11 +242,11 @@ void BM_KeyToSoundPipeWire(benchmark::State& state) {
         state.SkipWithError("the reference stream or a recorder did not start");
         return;
     }
-    Contender ours = engineContender(*engine, outMonitor);
-    Contender reference{"reference", [&click] { click.click(); }, &refMonitor,
-                        [&click] { return click.underruns(); }};
-    std::vector<double> counted;
-    race(state, ours, reference, counted);
+    std::vector<Contender> contenders;
+    contenders.push_back(engineContender("engine", *engine, outMonitor));
+    contenders.push_back(Contender{"reference", [&click] { click.click(); }, &refMonitor,
+                                   [&click] { return click.underruns(); }});
+    race(state, contenders);
     const auto buffer = engine->output().buffer();
     state.counters["target_frames"] = buffer ? buffer->targetFrames : 0;
 }
@@ -226,6 +262,12 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--voices=", 9) == 0) {
             voices = std::max(1, std::atoi(argv[i] + 9));
+        } else if (std::strncmp(argv[i], "--margin=", 9) == 0) {
+            pulseSettings.marginFrames =
+                static_cast<std::uint32_t>(std::max(0, std::atoi(argv[i] + 9)));
+        } else if (std::strncmp(argv[i], "--buffer=", 9) == 0) {
+            pulseSettings.bufferFrames =
+                static_cast<std::uint32_t>(std::max(64, std::atoi(argv[i] + 9)));
         }
         if (std::strncmp(argv[i], "--keys=", 7) == 0) {
             tessul::bench::typedKeys = std::max(1, std::atoi(argv[i] + 7));

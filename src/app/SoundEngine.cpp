@@ -8,7 +8,18 @@ namespace tessul {
 
 SoundEngine::SoundEngine(std::unique_ptr<AudioOutput> output, const DeviceFacts& devices,
                          Clock clock, QObject* parent)
-    : QObject(parent), devices_(devices), clock_(std::move(clock)), output_(std::move(output)) {
+    : QObject(parent), devices_(devices), clock_(std::move(clock)),
+      scratchLeft_(AudioOutput::chunkFrames), scratchRight_(AudioOutput::chunkFrames),
+      output_(std::move(output)) {
+    // Calls of at most a chunk each, and a few to spare for shorter ones.
+    history_.resize(historyFrames / AudioOutput::chunkFrames + 8);
+    for (Call& call : history_) {
+        call.core = core_.makeSnapshot();
+        call.room = room_.makeSnapshot();
+    }
+    core_.setOnPlay(
+        [](void* self) noexcept { static_cast<SoundEngine*>(self)->output_->voicesQueued(); },
+        this);
     output_->setRenderer(this);
     // Called on the server's thread: the reaction belongs on the main thread.
     output_->setOnLost([this] {
@@ -102,25 +113,97 @@ void SoundEngine::setVolume(float volume) {
     volume_.store(std::clamp(volume, 0.0f, 1.0f), std::memory_order_relaxed);
 }
 
-void SoundEngine::render(std::uint32_t frames, float* left, float* right,
-                         std::uint64_t nowNanos) noexcept {
-    core_.render(frames, left, right, nowNanos);
+void SoundEngine::process(std::uint32_t frames, std::uint32_t glide, float* left, float* right,
+                          float volume) noexcept {
+    core_.mix(frames, left, right);
     room_.process(frames, left, right);
     limiter_.process(frames, left, right);
     // A volume change glides over one buffer instead of clicking.
-    const float target = volume_.load(std::memory_order_relaxed);
     const float start = appliedVolume_;
-    const float step = frames > 0 ? (target - start) / static_cast<float>(frames) : 0.0f;
+    const float step = glide > 0 ? (volume - start) / static_cast<float>(glide) : 0.0f;
     for (std::uint32_t i = 0; i < frames; ++i) {
         const float v = start + step * static_cast<float>(i + 1);
         left[i] *= v;
         right[i] *= v;
     }
-    appliedVolume_ = target;
+    appliedVolume_ = frames == glide ? volume : start + step * static_cast<float>(frames);
+}
+
+void SoundEngine::render(std::uint32_t frames, float* left, float* right,
+                         std::uint64_t nowNanos) noexcept {
+    newest_ = (newest_ + 1) % history_.size();
+    kept_ = std::min(kept_ + 1, history_.size());
+    Call& call = history_[newest_];
+    call.position = position_;
+    call.frames = frames;
+    call.volume = volume_.load(std::memory_order_relaxed);
+    core_.save(call.core);
+    room_.save(call.room);
+    call.limiter = limiter_;
+    call.appliedVolume = appliedVolume_;
+    const int started = core_.startQueued(nowNanos, call.starts.data(), Call::startsKept);
+    call.startCount = std::min(started, Call::startsKept);
+    call.complete = started <= Call::startsKept;
+    process(frames, frames, left, right, call.volume);
+    position_ += frames;
+}
+
+std::uint32_t SoundEngine::rewindLimit() const noexcept {
+    // Back through the calls that started no voice, and into the newest one that did:
+    // the voices of a call that is rendered again start again at its beginning, but
+    // those of a later call would be lost.
+    std::uint64_t oldest = position_;
+    for (std::size_t k = 0; k < kept_; ++k) {
+        const Call& call = history_[(newest_ + history_.size() - k) % history_.size()];
+        if (!call.complete) {
+            break;
+        }
+        oldest = call.position;
+        if (call.startCount > 0) {
+            break;
+        }
+    }
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(position_ - oldest, historyFrames));
+}
+
+bool SoundEngine::rewind(std::uint32_t frames) noexcept {
+    if (frames == 0) {
+        return true;
+    }
+    if (frames > rewindLimit()) {
+        return false;
+    }
+    const std::uint64_t target = position_ - frames;
+    // The call that holds the target: its state comes back, its voices start again,
+    // and it renders again up to the target. The calls after it are dropped.
+    std::size_t back = 0;
+    while (history_[(newest_ + history_.size() - back) % history_.size()].position > target) {
+        ++back;
+    }
+    const std::size_t at = (newest_ + history_.size() - back) % history_.size();
+    const Call& call = history_[at];
+    core_.restore(call.core);
+    room_.restore(call.room);
+    limiter_ = call.limiter;
+    appliedVolume_ = call.appliedVolume;
+    for (int i = 0; i < call.startCount; ++i) {
+        core_.startAgain(call.starts[static_cast<std::size_t>(i)]);
+    }
+    const auto length = static_cast<std::uint32_t>(target - call.position);
+    if (length > 0) {
+        process(length, call.frames, scratchLeft_.data(), scratchRight_.data(), call.volume);
+    }
+    // The next render begins at the target as a call of its own.
+    newest_ = (at + history_.size() - 1) % history_.size();
+    kept_ -= back + 1;
+    position_ = target;
+    return true;
 }
 
 void SoundEngine::restart() noexcept {
     core_.reset();
+    kept_ = 0;
+    position_ = 0;
 }
 
 } // namespace tessul

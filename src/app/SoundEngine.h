@@ -18,6 +18,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -60,10 +61,20 @@ public:
     const RoomReverb& room() const { return room_; }
     const AudioOutput& output() const { return *output_; }
 
+    // How far back, in frames, the engine keeps what it needs to render again: the
+    // longest queue an output may rewrite.
+    static constexpr std::uint32_t historyFrames = 2048;
+
 private:
     void render(std::uint32_t frames, float* left, float* right,
                 std::uint64_t nowNanos) noexcept override;
     void restart() noexcept override;
+    std::uint32_t rewindLimit() const noexcept override;
+    bool rewind(std::uint32_t frames) noexcept override;
+    // The sampler, then the room, the limiter and the volume, gliding to `volume` over
+    // `glide` frames. Audio thread.
+    void process(std::uint32_t frames, std::uint32_t glide, float* left, float* right,
+                 float volume) noexcept;
     // The output lost its server or device and has stopped.
     void outputLost();
     bool idleBeyondLimit(std::uint64_t now) const;
@@ -79,6 +90,28 @@ private:
     RetiredBanks retired_;
     std::optional<std::uint64_t> lastUse_; // absent: never used
     QTimer timer_;
+
+    // One render call as it began: where, how long, the state of every stage and the
+    // voices it started, so that rewind() can go back to it and render on from there
+    // exactly as before. Audio thread, in memory made up front.
+    struct Call {
+        static constexpr int startsKept = 16;
+        std::uint64_t position = 0;
+        std::uint32_t frames = 0;
+        float volume = 1;
+        SamplerCore::Snapshot core;
+        RoomReverb::Snapshot room;
+        PeakLimiter limiter;
+        float appliedVolume = 1;
+        std::array<tessul_event, startsKept> starts{};
+        int startCount = 0;
+        bool complete = true; // every voice it started is in `starts`
+    };
+    std::vector<Call> history_;  // a ring of the newest calls
+    std::size_t newest_ = 0;     // index of the newest call
+    std::size_t kept_ = 0;       // calls in the ring
+    std::uint64_t position_ = 0; // the frame the next render starts at
+    std::vector<float> scratchLeft_, scratchRight_;
     // Last, so that its stream stops before anything it renders from goes away.
     std::unique_ptr<AudioOutput> output_;
 };

@@ -74,6 +74,36 @@ void RoomReverb::apply(Preset preset) noexcept {
     applied_ = preset;
 }
 
+RoomReverb::Snapshot RoomReverb::makeSnapshot() const {
+    Snapshot snapshot;
+    snapshot.memory_ = std::make_unique<float[]>(static_cast<std::size_t>(memoryLength_));
+    return snapshot;
+}
+
+void RoomReverb::save(Snapshot& snapshot) const noexcept {
+    // A reverb that is not live starts from silent lines, so its lines need no copy.
+    if (live_) {
+        std::copy_n(memory_.get(), memoryLength_, snapshot.memory_.get());
+    }
+    snapshot.channels_ = channels_;
+    snapshot.applied_ = applied_;
+    snapshot.live_ = live_;
+    snapshot.feedback_ = feedback_;
+    snapshot.damp_ = damp_;
+}
+
+void RoomReverb::restore(const Snapshot& snapshot) noexcept {
+    if (snapshot.live_) {
+        std::copy_n(snapshot.memory_.get(), memoryLength_, memory_.get());
+    }
+    // The lines point into this reverb's own memory, as they did when saved.
+    channels_ = snapshot.channels_;
+    applied_ = snapshot.applied_;
+    live_ = snapshot.live_;
+    feedback_ = snapshot.feedback_;
+    damp_ = snapshot.damp_;
+}
+
 void RoomReverb::process(std::int64_t frames, float* left, float* right) noexcept {
     if (bypass_.load(std::memory_order_relaxed)) {
         live_ = false;

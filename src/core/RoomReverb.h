@@ -34,6 +34,14 @@ public:
     // Audio thread: no allocation, no lock. Processes both channels in place.
     void process(std::int64_t frames, float* left, float* right) noexcept;
 
+    // The reverb's state, its tail included, kept so that it can go back to it. Made
+    // on the control thread; saved and restored on the audio thread, without
+    // allocating. The settings are not part of it.
+    class Snapshot;
+    Snapshot makeSnapshot() const;
+    void save(Snapshot& snapshot) const noexcept;
+    void restore(const Snapshot& snapshot) noexcept;
+
 private:
     static constexpr int combs = 8;
     static constexpr int allpasses = 4;
@@ -49,6 +57,22 @@ private:
         std::array<Line, allpasses> allpass;
     };
 
+public:
+    class Snapshot {
+    public:
+        Snapshot() = default;
+
+    private:
+        friend class RoomReverb;
+        std::unique_ptr<float[]> memory_;
+        std::array<Channel, 2> channels_{};
+        Preset applied_ = Preset::smallRoom;
+        bool live_ = false;
+        float feedback_ = 0;
+        float damp_ = 0;
+    };
+
+private:
     // Calls f(line, tuning) for every delay line in the order they sit in memory_:
     // each channel's combs, then its all-passes.
     template <typename F> void eachLine(F&& f);

@@ -224,11 +224,44 @@ bool SamplerCore::play(Sample sample, float gain, float pan, float rate, std::ui
     event.itdFrames = stage.itdFrames;
     event.farLowpass = stage.farLowpass;
     event.farEar = stage.farEar;
-    return tessul_ring_push(ring_.get(), &event);
+    if (!tessul_ring_push(ring_.get(), &event)) {
+        return false;
+    }
+    if (onPlay_ != nullptr) {
+        onPlay_(onPlayContext_);
+    }
+    return true;
 }
 
 void SamplerCore::render(std::int64_t frames, float* left, float* right,
                          std::uint64_t nowNanos) noexcept {
+    startQueued(nowNanos, nullptr, 0);
+    mix(frames, left, right);
+}
+
+int SamplerCore::startQueued(std::uint64_t nowNanos, tessul_event* started, int capacity) noexcept {
+    int count = 0;
+    tessul_event event;
+    while (tessul_ring_pop(ring_.get(), &event)) {
+        start(event);
+        if (count < capacity) {
+            started[count] = event;
+        }
+        ++count;
+        if (event.eventNanos != 0 && nowNanos > event.eventNanos) {
+            const std::uint64_t micros = (nowNanos - event.eventNanos) / 1000;
+            tessul_latency_record(static_cast<std::uint32_t>(
+                std::min<std::uint64_t>(micros, std::numeric_limits<std::uint32_t>::max())));
+        }
+    }
+    return count;
+}
+
+void SamplerCore::startAgain(const tessul_event& event) noexcept {
+    start(event);
+}
+
+void SamplerCore::mix(std::int64_t frames, float* left, float* right) noexcept {
     if (frames < 0) {
         fatal("render was asked for a negative frame count");
     }
@@ -238,22 +271,39 @@ void SamplerCore::render(std::int64_t frames, float* left, float* right,
     }
     framesRendered_.store(framesRendered_.load(std::memory_order_relaxed) + frames,
                           std::memory_order_relaxed);
-
-    tessul_event event;
-    while (tessul_ring_pop(ring_.get(), &event)) {
-        start(event);
-        if (event.eventNanos != 0 && nowNanos > event.eventNanos) {
-            const std::uint64_t micros = (nowNanos - event.eventNanos) / 1000;
-            tessul_latency_record(static_cast<std::uint32_t>(
-                std::min<std::uint64_t>(micros, std::numeric_limits<std::uint32_t>::max())));
-        }
-    }
     for (int i = 0; i < slotCount; ++i) {
         if (voices_[i].data != nullptr) {
             mixVoice(voices_[i], frames, left, right);
         }
     }
     reflect(frames, left, right);
+}
+
+SamplerCore::Snapshot SamplerCore::makeSnapshot() const {
+    Snapshot snapshot;
+    snapshot.voices_ = std::make_unique<Voice[]>(slotCount);
+    snapshot.echo_ = std::make_unique<float[]>(echoLength);
+    return snapshot;
+}
+
+void SamplerCore::save(Snapshot& snapshot) const noexcept {
+    std::copy_n(voices_.get(), slotCount, snapshot.voices_.get());
+    std::copy_n(echo_.get(), echoLength, snapshot.echo_.get());
+    snapshot.echoWrite_ = echoWrite_;
+    snapshot.echoState1_ = echoState1_;
+    snapshot.echoState2_ = echoState2_;
+    snapshot.framesRendered_ = framesRendered();
+    snapshot.keysStarted_ = keysStarted();
+}
+
+void SamplerCore::restore(const Snapshot& snapshot) noexcept {
+    std::copy_n(snapshot.voices_.get(), slotCount, voices_.get());
+    std::copy_n(snapshot.echo_.get(), echoLength, echo_.get());
+    echoWrite_ = snapshot.echoWrite_;
+    echoState1_ = snapshot.echoState1_;
+    echoState2_ = snapshot.echoState2_;
+    framesRendered_.store(snapshot.framesRendered_, std::memory_order_relaxed);
+    keysStarted_.store(snapshot.keysStarted_, std::memory_order_relaxed);
 }
 
 bool SamplerCore::setMixBuild(SamplerKernel::Build build) noexcept {

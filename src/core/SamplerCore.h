@@ -67,10 +67,49 @@ public:
     // 0 when there is none. The sample must stay valid until the voice has ended.
     bool play(Sample sample, float gain, float pan, float rate, std::uint64_t eventNanos,
               VoiceStage stage) noexcept;
+    // Called on the main thread after each voice play() queued, so that an output can
+    // start it at once instead of at its next buffer. Set before the first play.
+    using PlayHook = void (*)(void* context) noexcept;
+    void setOnPlay(PlayHook hook, void* context) noexcept {
+        onPlay_ = hook;
+        onPlayContext_ = context;
+    }
 
     // Audio thread only (the ring's one consumer): no allocation, no lock. Fills
     // `frames` frames of both channels; `nowNanos` is this buffer's host time, or 0.
+    // The same as startQueued(nowNanos, nullptr, 0), then mix().
     void render(std::int64_t frames, float* left, float* right, std::uint64_t nowNanos) noexcept;
+
+    // The two halves of render(), for a renderer that keeps what it started so that it
+    // can render a stretch again. Audio thread: no allocation, no lock.
+    // Starts every queued voice and counts its latency to `nowNanos`; copies the first
+    // `capacity` records taken from the queue into `started`. Returns how many it took.
+    int startQueued(std::uint64_t nowNanos, tessul_event* started, int capacity) noexcept;
+    // Starts a voice again from the record startQueued() gave, counting no latency.
+    void startAgain(const tessul_event& event) noexcept;
+    // Mixes `frames` frames of the sounding voices and the reflection.
+    void mix(std::int64_t frames, float* left, float* right) noexcept;
+
+    // Everything that mixing changes, kept so that the sampler can go back to it. Made
+    // on the control thread; saved and restored on the audio thread, without
+    // allocating. The queue is not part of it.
+    class Snapshot {
+    public:
+        Snapshot() = default;
+
+    private:
+        friend class SamplerCore;
+        std::unique_ptr<Voice[]> voices_;
+        std::unique_ptr<float[]> echo_;
+        std::int64_t echoWrite_ = 0;
+        float echoState1_ = 0;
+        float echoState2_ = 0;
+        std::int64_t framesRendered_ = 0;
+        std::int64_t keysStarted_ = 0;
+    };
+    Snapshot makeSnapshot() const;
+    void save(Snapshot& snapshot) const noexcept;
+    void restore(const Snapshot& snapshot) noexcept;
 
     // Drops every queued start and ends every voice, as a new output stream begins:
     // what they point at may be gone by then. Only while no render runs; the caller
@@ -134,6 +173,8 @@ private:
     std::int64_t echoTap1_;
     std::int64_t echoTap2_;
     SamplerKernel::Build mixBuild_ = SamplerKernel::fastest();
+    PlayHook onPlay_ = nullptr;
+    void* onPlayContext_ = nullptr;
 };
 
 } // namespace tessul

@@ -37,6 +37,8 @@ public:
         return built_ ? std::optional(StreamBuffer{256, 128}) : std::nullopt;
     }
     std::uint64_t underruns() const override { return 0; }
+    void voicesQueued() noexcept override { ++queued; }
+    int queued = 0; // voicesQueued() calls
 
     // The server went away: the stream is gone, as on the server's thread.
     void lose() {
@@ -52,6 +54,10 @@ public:
         right.assign(frames, 9.0f);
         renderer_->render(frames, left.data(), right.data(), nowNanos);
     }
+
+    // A rewind as an output that rewrites queued audio asks for it.
+    std::uint32_t rewindLimit() const { return renderer_->rewindLimit(); }
+    bool rewind(std::uint32_t frames) { return renderer_->rewind(frames); }
 
     std::vector<float> left, right;
 

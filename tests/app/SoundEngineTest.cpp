@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 
 namespace tessul {
 namespace {
@@ -209,6 +211,124 @@ TEST_F(SoundEngineTest, TheOutputIsLimitedThenScaledByTheVolume) {
     }
     engine->setVolume(2);
     EXPECT_EQ(engine->volume(), 1.0f);
+}
+
+// A stretch rendered again after a rewind is what was rendered before, except that
+// the voice queued since starts at the rewind's target: the same as an engine that
+// had the voice queued at that very frame. The long voice, the room and the volume
+// carry on across the seam; a later rewind cannot reach back past that voice.
+TEST(SoundEngineRewindTest, AStretchRenderedAgainHasTheNewVoiceFromTheTargetOn) {
+    test::ensureQtApp();
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> noise(-0.4f, 0.4f);
+    std::vector<float> hum(20000);
+    std::vector<float> click(300);
+    for (auto* buffer : {&hum, &click}) {
+        for (float& v : *buffer) {
+            v = noise(random);
+        }
+    }
+    FakeDeviceFacts devices;
+    struct Rig {
+        FakeAudioOutput* output = nullptr;
+        std::unique_ptr<SoundEngine> engine;
+        std::vector<float> left, right; // everything pulled so far
+        void pull(std::uint32_t frames) {
+            output->pull(frames);
+            left.insert(left.end(), output->left.begin(), output->left.end());
+            right.insert(right.end(), output->right.begin(), output->right.end());
+        }
+        void play(const std::vector<float>& buffer, float pan, float rate) {
+            engine->core().play({buffer.data(), static_cast<std::int64_t>(buffer.size())}, 0.6f,
+                                pan, rate, 0, VoiceStage::binaural(pan, 48000));
+        }
+    };
+    auto rig = [&] {
+        auto fake = std::make_unique<FakeAudioOutput>();
+        Rig r;
+        r.output = fake.get();
+        r.engine = std::make_unique<SoundEngine>(std::move(fake), devices);
+        r.engine->setRoom(Room::studio);
+        r.engine->setVolume(0.7f);
+        r.engine->ensureRunning();
+        return r;
+    };
+    const std::uint32_t calls[] = {128, 128, 100, 128, 128, 128};
+    Rig rewound = rig();
+    Rig reference = rig();
+    for (Rig* r : {&rewound, &reference}) {
+        r->play(hum, -0.6f, 0.93f);
+    }
+    for (std::uint32_t frames : calls) {
+        rewound.pull(frames);
+    }
+    // The target lies inside the fifth call; the reference splits its calls there.
+    const std::uint32_t back = 200;
+    const std::size_t target = rewound.left.size() - back;
+    std::size_t done = 0;
+    for (std::uint32_t frames : calls) {
+        const auto n = static_cast<std::uint32_t>(std::min<std::size_t>(frames, target - done));
+        if (n > 0) {
+            reference.pull(n);
+        }
+        done += n;
+    }
+    ASSERT_EQ(reference.left.size(), target);
+
+    EXPECT_EQ(rewound.output->queued, 1);
+    rewound.play(click, 0.8f, 1.1f);
+    reference.play(click, 0.8f, 1.1f);
+    EXPECT_EQ(rewound.output->queued, 2) << "every queued voice tells the output";
+    ASSERT_GE(rewound.output->rewindLimit(), back);
+    ASSERT_TRUE(rewound.output->rewind(back));
+    rewound.left.resize(target);
+    rewound.right.resize(target);
+    for (std::uint32_t frames : {128u, 77u, 128u, 128u}) {
+        rewound.pull(frames);
+        reference.pull(frames);
+    }
+    ASSERT_EQ(rewound.left.size(), reference.left.size());
+    double worst = 0;
+    for (std::size_t i = 0; i < rewound.left.size(); ++i) {
+        worst = std::max({worst, std::fabs(double{rewound.left[i]} - double{reference.left[i]}),
+                          std::fabs(double{rewound.right[i]} - double{reference.right[i]})});
+    }
+    EXPECT_LE(worst, 1e-6);
+    EXPECT_EQ(rewound.engine->core().keysStarted(), 2);
+
+    // The click started at the target; a rewind may reach back into its call, which
+    // starts it again, but not past it.
+    const std::uint32_t limit = rewound.output->rewindLimit();
+    EXPECT_EQ(limit, rewound.left.size() - target);
+    EXPECT_FALSE(rewound.output->rewind(limit + 1));
+    ASSERT_TRUE(rewound.output->rewind(limit));
+    rewound.left.resize(target);
+    rewound.right.resize(target);
+    for (std::uint32_t frames : {128u, 77u, 128u, 128u}) {
+        rewound.pull(frames);
+    }
+    for (std::size_t i = target; i < rewound.left.size(); ++i) {
+        ASSERT_NEAR(rewound.left[i], reference.left[i], 1e-6) << "frame " << i;
+    }
+    EXPECT_EQ(rewound.engine->core().keysStarted(), 2) << "the click started once";
+}
+
+TEST(SoundEngineRewindTest, ARebuiltStreamHasNothingToRewindTo) {
+    test::ensureQtApp();
+    FakeDeviceFacts devices;
+    auto fake = std::make_unique<FakeAudioOutput>();
+    FakeAudioOutput* output = fake.get();
+    SoundEngine engine(std::move(fake), devices);
+    ASSERT_TRUE(engine.ensureRunning());
+    for (int i = 0; i < 40; ++i) {
+        output->pull(128);
+    }
+    EXPECT_EQ(output->rewindLimit(), SoundEngine::historyFrames) << "never further back";
+    output->lose();
+    test::pumpFor(std::chrono::milliseconds(20));
+    ASSERT_TRUE(engine.ensureRunning());
+    EXPECT_EQ(output->rewindLimit(), 0u);
+    EXPECT_FALSE(output->rewind(1));
 }
 
 TEST(SoundEngineWithoutServer, NeverStartsAndPlaysNothing) {

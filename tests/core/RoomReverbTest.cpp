@@ -115,5 +115,36 @@ TEST(RoomReverbTest, ANewRoomOrAReturnFromBypassStartsWithoutTheOldTail) {
     EXPECT_EQ(after.right, std::vector<float>(4800, 0.0f));
 }
 
+// Going back to a saved state brings the tail back as it was, whatever ran since:
+// the same input then gives the same output. A saved bypassed reverb comes back
+// bypassed, to start again from silent lines.
+TEST(RoomReverbTest, ARestoredSnapshotProcessesAsTheSavedStateDid) {
+    for (const bool live : {true, false}) {
+        RoomReverb reverb;
+        reverb.setPreset(RoomReverb::Preset::mediumChamber);
+        reverb.setMix(40);
+        reverb.setBypass(!live);
+        Stereo before = impulse(3000);
+        process(reverb, before);
+        RoomReverb::Snapshot saved = reverb.makeSnapshot();
+        reverb.save(saved);
+        reverb.setBypass(false);
+        Stereo first = impulse(2000);
+        process(reverb, first);
+        Stereo noise = impulse(5000);
+        std::mt19937 random(2);
+        std::uniform_real_distribution<float> level(-1, 1);
+        for (float& v : noise.left) {
+            v = level(random);
+        }
+        process(reverb, noise);
+        reverb.restore(saved);
+        Stereo again = impulse(2000);
+        process(reverb, again);
+        EXPECT_EQ(again.left, first.left) << (live ? "live" : "bypassed");
+        EXPECT_EQ(again.right, first.right) << (live ? "live" : "bypassed");
+    }
+}
+
 } // namespace
 } // namespace tessul

@@ -528,6 +528,51 @@ TEST(SamplerCoreBuildsTest, VectorAndGenericMixesAgreeWithinFloatRounding) {
     }
 }
 
+// Going back to a saved state brings back every voice, the reflection and the
+// counters: the same starts then give the same output. The queue is not part of it,
+// and a voice started again from its record counts no latency.
+TEST_F(SamplerCoreTest, ARestoredSnapshotRendersAsTheSavedStateDid) {
+    std::vector<float> noise(30000);
+    std::mt19937 random(4);
+    std::uniform_real_distribution<float> level(-0.5f, 0.5f);
+    for (float& v : noise) {
+        v = level(random);
+    }
+    core.setReflection(0.4f);
+    for (float pan : {-0.8f, 0.3f}) {
+        play(noise, 0.5f, pan, 0.9f, 0, VoiceStage::binaural(pan, 48000));
+    }
+    render(700);
+    SamplerCore::Snapshot saved = core.makeSnapshot();
+    core.save(saved);
+    const std::int64_t framesAt = core.framesRendered();
+
+    Latency::reset();
+    ASSERT_TRUE(play(noise, 0.7f, 0.6f, 1.2f, 1, VoiceStage::binaural(0.6f, 48000)));
+    tessul_event started[4];
+    ASSERT_EQ(core.startQueued(5'000'000, started, 4), 1);
+    EXPECT_EQ(Latency::count(), 1);
+    left.assign(500, 7.0f);
+    right.assign(500, 7.0f);
+    core.mix(500, left.data(), right.data());
+    const std::vector<float> firstLeft = left;
+    const std::vector<float> firstRight = right;
+    render(2000);
+
+    core.restore(saved);
+    EXPECT_EQ(core.framesRendered(), framesAt);
+    EXPECT_EQ(core.keysStarted(), 2);
+    core.startAgain(started[0]);
+    left.assign(500, 7.0f);
+    right.assign(500, 7.0f);
+    core.mix(500, left.data(), right.data());
+    EXPECT_EQ(left, firstLeft);
+    EXPECT_EQ(right, firstRight);
+    EXPECT_EQ(core.keysStarted(), 3);
+    EXPECT_EQ(Latency::count(), 1) << "a voice started again counts no latency";
+    Latency::reset();
+}
+
 TEST(SamplerCoreDeathTest, BrokenPreconditionsStopTheProgram) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(SamplerCore(std::numeric_limits<double>::quiet_NaN(), 512), "fade length");

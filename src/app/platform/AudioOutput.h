@@ -24,6 +24,18 @@ public:
     // A new stream is about to pull its first buffer: forget everything queued or
     // playing for the old one. Called on the control thread while no render runs.
     virtual void restart() noexcept = 0;
+
+    // For outputs that can replace audio the server already holds, so that a new
+    // voice starts in it rather than after it. Audio thread, between renders.
+    // How many frames back from the next one render() can start again; 0: none.
+    virtual std::uint32_t rewindLimit() const noexcept { return 0; }
+    // Makes the next render() start `frames` frames back (at most rewindLimit()) and
+    // render what it rendered before, except that the voices queued since start at
+    // that frame. False, and nothing changes, when it cannot.
+    virtual bool rewind(std::uint32_t frames) noexcept {
+        (void)frames;
+        return false;
+    }
 };
 
 // What the server granted our stream, in frames at 48 kHz.
@@ -61,6 +73,10 @@ public:
     virtual std::optional<StreamBuffer> buffer() const = 0;
     // Buffers the server found empty since the output was made.
     virtual std::uint64_t underruns() const = 0;
+
+    // A voice was queued for the renderer. Main thread; no lock, no wait: an output
+    // that can start the voice in audio the server already holds does so at once.
+    virtual void voicesQueued() noexcept {}
 };
 
 } // namespace tessul

@@ -2,6 +2,9 @@
 
 #include "app/platform/HostClock.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -14,17 +17,31 @@ constexpr std::size_t frameBytes = 2 * sizeof(float);
 
 } // namespace
 
-PulseOutput::PulseOutput(std::string appName)
-    : appName_(std::move(appName)), loop_(std::make_unique<PulseLoop>("tessul-audio")),
-      left_(chunkFrames), right_(chunkFrames) {}
+PulseOutput::PulseOutput(std::string appName, Settings settings)
+    : appName_(std::move(appName)), settings_(settings),
+      loop_(std::make_unique<PulseLoop>("tessul-audio")), left_(chunkFrames), right_(chunkFrames) {
+    // A voice queued on the main thread wakes the loop through this counter.
+    wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (wakeFd_ >= 0) {
+        PulseLock lock(*loop_);
+        wakeEvent_ = loop_->api()->io_new(loop_->api(), wakeFd_, PA_IO_EVENT_INPUT,
+                                          &PulseOutput::onWake, this);
+    }
+}
 
 PulseOutput::~PulseOutput() {
     {
         PulseLock lock(*loop_);
         dropStreamLocked();
         loop_->disconnect();
+        if (wakeEvent_ != nullptr) {
+            loop_->api()->io_free(wakeEvent_);
+        }
     }
     loop_.reset();
+    if (wakeFd_ >= 0) {
+        close(wakeFd_);
+    }
 }
 
 bool PulseOutput::usableLocked() const {
@@ -88,6 +105,7 @@ bool PulseOutput::buildLocked() {
     if (renderer_ != nullptr) {
         renderer_->restart();
     }
+    written_ = 0;
 
     const pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, sampleRate, 2};
     pa_channel_map map;
@@ -105,9 +123,9 @@ bool PulseOutput::buildLocked() {
 
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<std::uint32_t>(-1);
-    attr.tlength = targetFrames * frameBytes;
+    attr.tlength = settings_.bufferFrames * frameBytes;
     attr.prebuf = static_cast<std::uint32_t>(-1);
-    attr.minreq = requestFrames * frameBytes;
+    attr.minreq = settings_.requestFrames * frameBytes;
     attr.fragsize = static_cast<std::uint32_t>(-1);
     const auto flags =
         static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY |
@@ -179,7 +197,107 @@ void PulseOutput::onWrite(pa_stream* stream, std::size_t bytes, void* self) noex
     static_cast<PulseOutput*>(self)->fill(stream, bytes);
 }
 
+void PulseOutput::voicesQueued() noexcept {
+    waiting_.store(true, std::memory_order_release);
+    if (wakeFd_ >= 0 && settings_.marginFrames) {
+        const std::uint64_t one = 1;
+        // Non-blocking: a full counter already wakes the loop.
+        [[maybe_unused]] const ssize_t ignored = ::write(wakeFd_, &one, sizeof(one));
+    }
+}
+
+void PulseOutput::onWake(pa_mainloop_api*, pa_io_event*, int fd, pa_io_event_flags_t,
+                         void* self) noexcept {
+    std::uint64_t count = 0;
+    [[maybe_unused]] const ssize_t ignored = ::read(fd, &count, sizeof(count));
+    static_cast<PulseOutput*>(self)->rewriteLocked();
+}
+
+std::uint64_t PulseOutput::write(std::uint64_t frames, std::uint64_t heard,
+                                 std::optional<std::uint64_t> absoluteFrame) noexcept {
+    std::uint64_t done = 0;
+    while (done < frames) {
+        void* data = nullptr;
+        std::size_t size = (frames - done) * frameBytes;
+        if (pa_stream_begin_write(stream_, &data, &size) < 0 || data == nullptr) {
+            return done;
+        }
+        const std::size_t count = std::min<std::size_t>(size / frameBytes, frames - done);
+        if (count == 0) {
+            pa_stream_cancel_write(stream_);
+            return done;
+        }
+        auto* out = static_cast<float*>(data);
+        for (std::size_t at = 0; at < count;) {
+            const auto n =
+                static_cast<std::uint32_t>(std::min<std::size_t>(chunkFrames, count - at));
+            if (renderer_ != nullptr) {
+                renderer_->render(n, left_.data(), right_.data(),
+                                  heard + (done + at) * 1'000'000'000u / sampleRate);
+            } else {
+                std::fill_n(left_.data(), n, 0.0f);
+                std::fill_n(right_.data(), n, 0.0f);
+            }
+            for (std::uint32_t i = 0; i < n; ++i) {
+                out[2 * (at + i)] = left_[i];
+                out[2 * (at + i) + 1] = right_[i];
+            }
+            at += n;
+        }
+        // The first piece of a rewrite goes to its place; the rest follows it.
+        if (absoluteFrame && done == 0) {
+            pa_stream_write(stream_, data, count * frameBytes, nullptr,
+                            static_cast<std::int64_t>(*absoluteFrame * frameBytes),
+                            PA_SEEK_ABSOLUTE);
+        } else {
+            pa_stream_write(stream_, data, count * frameBytes, nullptr, 0, PA_SEEK_RELATIVE);
+        }
+        done += count;
+    }
+    return done;
+}
+
+void PulseOutput::rewriteLocked() noexcept {
+    if (!waiting_.exchange(false, std::memory_order_acquire) || !settings_.marginFrames ||
+        stream_ == nullptr || !running_ || renderer_ == nullptr ||
+        pa_stream_get_state(stream_) != PA_STREAM_READY) {
+        return;
+    }
+    // The frame being played now, in the stream's own count: frame n is the n-th
+    // frame written since the stream began.
+    pa_usec_t playedMicros = 0;
+    if (pa_stream_get_time(stream_, &playedMicros) < 0) {
+        return;
+    }
+    const std::uint64_t played = playedMicros * sampleRate / 1'000'000u;
+    std::uint64_t from = played + *settings_.marginFrames;
+    // So late in the queue that the next buffer is as early: nothing to rewrite.
+    if (from >= written_) {
+        return;
+    }
+    from = std::max(from, written_ - renderer_->rewindLimit());
+    if (from >= written_ || !renderer_->rewind(static_cast<std::uint32_t>(written_ - from))) {
+        return;
+    }
+    const std::uint64_t heard =
+        HostClock::nowNanos() + (from - played) * 1'000'000'000u / sampleRate;
+    const std::uint64_t rewritten = write(written_ - from, heard, from);
+    // Should the stream give no more memory, the renderer still comes back to the
+    // write index, so that what follows continues what the server holds.
+    for (std::uint64_t at = from + rewritten; at < written_;) {
+        const auto n =
+            static_cast<std::uint32_t>(std::min<std::uint64_t>(chunkFrames, written_ - at));
+        renderer_->render(n, left_.data(), right_.data(), 0);
+        at += n;
+    }
+    rewrites_.fetch_add(1, std::memory_order_relaxed);
+}
+
 void PulseOutput::fill(pa_stream* stream, std::size_t bytes) noexcept {
+    // Voices that wait start in the queued audio first, not after what follows.
+    if (waiting_.load(std::memory_order_relaxed)) {
+        rewriteLocked();
+    }
     // The data written now is heard after everything already queued and the sink's
     // own delay: that is the time the latency counters measure to.
     std::uint64_t heard = HostClock::nowNanos();
@@ -190,40 +308,7 @@ void PulseOutput::fill(pa_stream* stream, std::size_t bytes) noexcept {
     } else if (granted_) {
         heard += std::uint64_t{granted_->targetFrames} * 1'000'000'000u / sampleRate;
     }
-
-    std::uint64_t written = 0;
-    while (bytes >= frameBytes) {
-        void* data = nullptr;
-        std::size_t size = bytes;
-        if (pa_stream_begin_write(stream, &data, &size) < 0 || data == nullptr) {
-            return;
-        }
-        const std::size_t frames = std::min(size, bytes) / frameBytes;
-        if (frames == 0) {
-            pa_stream_cancel_write(stream);
-            return;
-        }
-        auto* out = static_cast<float*>(data);
-        for (std::size_t done = 0; done < frames;) {
-            const auto n =
-                static_cast<std::uint32_t>(std::min<std::size_t>(chunkFrames, frames - done));
-            if (renderer_ != nullptr) {
-                renderer_->render(n, left_.data(), right_.data(),
-                                  heard + (written + done) * 1'000'000'000u / sampleRate);
-            } else {
-                std::fill_n(left_.data(), n, 0.0f);
-                std::fill_n(right_.data(), n, 0.0f);
-            }
-            for (std::uint32_t i = 0; i < n; ++i) {
-                out[2 * (done + i)] = left_[i];
-                out[2 * (done + i) + 1] = right_[i];
-            }
-            done += n;
-        }
-        pa_stream_write(stream, data, frames * frameBytes, nullptr, 0, PA_SEEK_RELATIVE);
-        bytes -= frames * frameBytes;
-        written += frames;
-    }
+    written_ += write(bytes / frameBytes, heard, std::nullopt);
 }
 
 } // namespace tessul

@@ -1,0 +1,125 @@
+// A voice started in audio the server already holds, on the sink's monitor: heard
+// once and whole, with the audio around it unbroken, just as the same voice played
+// the old way, after everything queued.
+#include "OwnServer.h"
+#include "app/SoundEngine.h"
+#include "app/platform/HostClock.h"
+#include "platform/pulse/PulseDevices.h"
+#include "support/QtApp.h"
+
+#include <cmath>
+#include <numbers>
+#include <random>
+
+namespace tessul::test {
+namespace {
+
+// A tone of period 128 frames: any break in it shows as a difference between a
+// frame and the one two periods before.
+constexpr std::size_t period = 128;
+
+struct Heard {
+    std::vector<float> click;  // the click as the recording holds it
+    std::size_t onsets = 0;    // frames where a click began
+    double worstElsewhere = 0; // the largest break in the tone outside the click
+};
+
+// Plays the tone, then the click into it, and reads the two back from the monitor;
+// `rewrites` tells whether the click was started in queued audio.
+Heard playInto(const PulseOutput::Settings& settings, const std::vector<float>& tone,
+               const std::vector<float>& click, std::uint64_t* rewrites) {
+    ensureQtApp();
+    PulseDevices devices;
+    auto output = std::make_unique<PulseOutput>("Tessul", settings);
+    PulseOutput* pulse = output.get();
+    SoundEngine engine(std::move(output), devices);
+    auto bank = std::make_unique<VoiceBank>();
+    bank->add("tone", {tone});
+    bank->add("click", {click});
+    engine.setBank(std::move(bank));
+    MonitorRecorder monitor("out.monitor");
+    EXPECT_TRUE(monitor.recording());
+    EXPECT_TRUE(engine.ensureRunning());
+    pumpFor(std::chrono::milliseconds(200));
+    engine.core().play(engine.bank()->pool("tone")[0], 1, 0, 1, 0, VoiceStage::none);
+    pumpFor(std::chrono::milliseconds(400));
+    const std::uint64_t before = pulse->rewrites();
+    const std::uint64_t at = HostClock::nowNanos();
+    engine.core().play(engine.bank()->pool("click")[0], 1, 0, 1, at, VoiceStage::none);
+    pumpFor(std::chrono::milliseconds(400));
+    *rewrites = pulse->rewrites() - before;
+
+    // 150 ms around the click: both seams of a rewrite lie within it.
+    const std::vector<float> x = monitor.leftFrom(at - 60'000'000, 7200);
+    EXPECT_EQ(x.size(), 7200u) << monitor.around(at);
+    Heard heard;
+    std::vector<double> residue(x.size(), 0.0);
+    for (std::size_t n = 2 * period; n < x.size(); ++n) {
+        residue[n] = double{x[n]} - double{x[n - 2 * period]};
+    }
+    std::size_t onset = 0;
+    for (std::size_t n = 2 * period; n < x.size(); ++n) {
+        if (std::fabs(residue[n]) > 0.02 && (heard.onsets == 0 || n >= onset + 4 * period)) {
+            ++heard.onsets;
+            if (heard.onsets == 1) {
+                onset = n;
+            }
+        }
+    }
+    if (heard.onsets == 0) {
+        return heard;
+    }
+    // The click, and two periods on its negative image; nothing anywhere else.
+    for (std::size_t i = 0; i < click.size() && onset + i < x.size(); ++i) {
+        heard.click.push_back(static_cast<float>(residue[onset + i]));
+    }
+    for (std::size_t n = 2 * period; n < x.size(); ++n) {
+        const bool inClick = n >= onset && n < onset + click.size();
+        const bool inImage = n >= onset + 2 * period && n < onset + 2 * period + click.size();
+        if (!inClick && !inImage) {
+            heard.worstElsewhere = std::max(heard.worstElsewhere, std::fabs(residue[n]));
+        }
+    }
+    return heard;
+}
+
+class PulseRewrite : public OwnServer<PulseServer> {};
+
+TEST_F(PulseRewrite, AVoiceStartedInQueuedAudioIsHeardOnceWholeAndWithoutASeam) {
+    std::vector<float> tone(110'000);
+    for (std::size_t n = 0; n < tone.size(); ++n) {
+        tone[n] = 0.3f * static_cast<float>(std::sin(2 * std::numbers::pi *
+                                                     static_cast<double>(n % period) / period));
+    }
+    std::vector<float> click(200);
+    std::mt19937 random(9);
+    std::uniform_real_distribution<float> noise(-0.4f, 0.4f);
+    for (std::size_t i = 0; i < click.size(); ++i) {
+        click[i] = noise(random) * (1.0f - static_cast<float>(i) / 200.0f);
+    }
+    click[0] = 0.45f; // an attack that the onset search cannot miss
+
+    PulseOutput::Settings rewriting;
+    PulseOutput::Settings appending;
+    appending.marginFrames.reset();
+    std::uint64_t rewrites = 0;
+    const Heard early = playInto(rewriting, tone, click, &rewrites);
+    EXPECT_EQ(rewrites, 1u) << "the click started in queued audio";
+    const Heard late = playInto(appending, tone, click, &rewrites);
+    EXPECT_EQ(rewrites, 0u);
+
+    for (const Heard* heard : {&early, &late}) {
+        const char* way = heard == &early ? "rewritten" : "appended";
+        EXPECT_EQ(heard->onsets, 1u) << way << ": the click once, its attack not doubled";
+        EXPECT_LT(heard->worstElsewhere, 1e-4) << way << ": the tone broke at a seam";
+        ASSERT_EQ(heard->click.size(), click.size()) << way;
+        // A sample's last frame is only ever an interpolation partner.
+        for (std::size_t i = 0; i + 1 < click.size(); ++i) {
+            ASSERT_NEAR(heard->click[i], click[i], 1e-4)
+                << way << ": frame " << i << " of the click";
+        }
+    }
+}
+
+} // namespace
+} // namespace tessul::test
