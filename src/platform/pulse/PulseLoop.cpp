@@ -1,6 +1,9 @@
 #include "platform/pulse/PulseLoop.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <future>
 #include <stdexcept>
 
 namespace tessul {
@@ -23,6 +26,18 @@ PulseLoop::~PulseLoop() {
     unlock();
     pa_threaded_mainloop_stop(loop_);
     pa_threaded_mainloop_free(loop_);
+}
+
+pid_t PulseLoop::threadId() {
+    // The callback runs later, on the loop's thread.
+    std::promise<pid_t> id;
+    pa_threaded_mainloop_once_unlocked(
+        loop_,
+        [](pa_threaded_mainloop*, void* out) {
+            static_cast<std::promise<pid_t>*>(out)->set_value(gettid());
+        },
+        &id);
+    return id.get_future().get();
 }
 
 bool PulseLoop::connect(const std::string& appName, pa_context_notify_cb_t onState, void* userdata,

@@ -5,6 +5,8 @@
 
 #include <pulse/pulseaudio.h>
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
 
@@ -60,6 +62,9 @@ public:
     void finish(pa_operation* op, int limitMs);
 
     pa_mainloop_api* api() const { return pa_threaded_mainloop_get_api(loop_); }
+
+    // The kernel's id of the loop's thread. Unlocked: it waits for the thread.
+    pid_t threadId();
 
 private:
     static void onTimer(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self);

@@ -1,6 +1,7 @@
 #include "platform/pulse/PulseOutput.h"
 
 #include "app/platform/HostClock.h"
+#include "platform/RealtimeThread.h"
 
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -20,6 +21,8 @@ constexpr std::size_t frameBytes = 2 * sizeof(float);
 PulseOutput::PulseOutput(std::string appName, Settings settings)
     : appName_(std::move(appName)), settings_(settings),
       loop_(std::make_unique<PulseLoop>("tessul-audio")), left_(chunkFrames), right_(chunkFrames) {
+    // The loop's thread is the audio thread.
+    RealtimeThread::raise(loop_->threadId());
     // A voice queued on the main thread wakes the loop through this counter.
     wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (wakeFd_ >= 0) {
