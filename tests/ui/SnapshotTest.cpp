@@ -1,6 +1,6 @@
 // The snapshot tool on the real model, offscreen: the tray panel's two pictures at the
-// panel's own size, the dark one darker, and an honest status when pictures cannot be
-// written.
+// panel's own size and the simple window's at 960 × 640, the dark ones darker, and an honest status
+// when pictures cannot be written.
 #include "ViewFixture.h"
 
 #include "ui/app/Snapshot.h"
@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
 
 namespace tessul {
 namespace {
@@ -38,19 +39,22 @@ protected:
     test::TempFolder out_;
 };
 
-TEST_F(SnapshotTest, DrawsThePanelAtItsOwnSizeInBothAppearances) {
+TEST_F(SnapshotTest, DrawsThePanelAtItsOwnSizeAndTheSimpleWindowInBothAppearances) {
     start();
     const QString folder = QString::fromStdString((out_.path() / "new" / "pictures").string());
     ASSERT_EQ(snapshot({"tessul", "--snapshot", folder}), 0);
 
     const QSize panelSize = MenuPanel(*model, *windows).size();
-    const QImage light(folder + "/menu-light.png");
-    const QImage dark(folder + "/menu-dark.png");
-    ASSERT_FALSE(light.isNull());
-    ASSERT_FALSE(dark.isNull());
-    EXPECT_EQ(light.size(), panelSize);
-    EXPECT_EQ(dark.size(), panelSize);
-    EXPECT_LT(meanLightness(dark) + 0.3, meanLightness(light));
+    for (const auto& [name, size] : {std::pair{QStringLiteral("menu"), panelSize},
+                                     std::pair{QStringLiteral("simple"), QSize(960, 640)}}) {
+        const QImage light(folder + "/" + name + "-light.png");
+        const QImage dark(folder + "/" + name + "-dark.png");
+        ASSERT_FALSE(light.isNull()) << name.toStdString();
+        ASSERT_FALSE(dark.isNull()) << name.toStdString();
+        EXPECT_EQ(light.size(), size) << name.toStdString();
+        EXPECT_EQ(dark.size(), size) << name.toStdString();
+        EXPECT_LT(meanLightness(dark) + 0.3, meanLightness(light)) << name.toStdString();
+    }
     EXPECT_EQ(Theme::instance().appearance(), Appearance::light);
 }
 

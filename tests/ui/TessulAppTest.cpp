@@ -31,7 +31,7 @@ TEST_F(TessulAppTest, EachWindowIsMadeOnceWithItsTitleAndSize) {
     };
     // The Studio names its window after the current board.
     for (const WindowCase& c :
-         {WindowCase{"main", "Tessul", QSize(960, 640), QSize(500, 400)},
+         {WindowCase{"main", "Tessul", QSize(960, 640), QSize(1000, 700)},
           WindowCase{"studio", tessul.model().board().name, QSize(1280, 820), QSize(1150, 720)}}) {
         EXPECT_EQ(windows.find(c.id), nullptr);
         QWidget* window = windows.open(c.id);

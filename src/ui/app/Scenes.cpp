@@ -1,6 +1,7 @@
 #include "ui/app/Scenes.h"
 
 #include "ui/app/PlaceholderView.h"
+#include "ui/simple/SimpleWindow.h"
 #include "ui/studio/StudioWindow.h"
 
 namespace tessul {
@@ -8,10 +9,7 @@ namespace tessul {
 const std::vector<Scene>& scenes() {
     static const std::vector<Scene> all = {
         {QStringLiteral("main"), QStringLiteral("Tessul"), QSize(960, 640),
-         [](AppModel&, Windows&) {
-             return new PlaceholderView("SimpleWindow",
-                                        QStringLiteral("Type anywhere to hear your keyboard."));
-         }},
+         [](AppModel& model, Windows& windows) { return new SimpleWindow(model, windows); }},
         {QStringLiteral("studio"), QStringLiteral("Tessul Studio"), QSize(1280, 820),
          [](AppModel& model, Windows&) { return new StudioWindow(model); }},
         {QStringLiteral("settings"), QStringLiteral("Tessul Settings"), QSize(),

@@ -2,6 +2,7 @@
 
 #include "app/AppModel.h"
 #include "ui/menu/MenuPanel.h"
+#include "ui/simple/SimpleWindow.h"
 #include "ui/studio/StudioWindow.h"
 
 namespace tessul {
@@ -10,6 +11,8 @@ const std::vector<SnapshotPicture>& snapshotPictures() {
     static const std::vector<SnapshotPicture> pictures = {
         {QStringLiteral("menu"), std::nullopt,
          [](AppModel& model, Windows& windows) { return new MenuPanel(model, windows); }},
+        {QStringLiteral("simple"), QSize(960, 640),
+         [](AppModel& model, Windows& windows) { return new SimpleWindow(model, windows); }},
         {QStringLiteral("studio-keys"), QSize(1280, 820),
          [](AppModel& model, Windows&) { return new StudioWindow(model); },
          [](AppModel& model) { model.setStudioTab(StudioTab::keys); }},
