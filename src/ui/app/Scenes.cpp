@@ -1,6 +1,7 @@
 #include "ui/app/Scenes.h"
 
 #include "ui/app/PlaceholderView.h"
+#include "ui/settings/SettingsView.h"
 #include "ui/simple/SimpleWindow.h"
 #include "ui/studio/StudioWindow.h"
 
@@ -13,10 +14,7 @@ const std::vector<Scene>& scenes() {
         {QStringLiteral("studio"), QStringLiteral("Tessul Studio"), QSize(1280, 820),
          [](AppModel& model, Windows&) { return new StudioWindow(model); }},
         {QStringLiteral("settings"), QStringLiteral("Tessul Settings"), QSize(),
-         [](AppModel&, Windows&) {
-             return new PlaceholderView("SettingsView",
-                                        QStringLiteral("The settings are not here yet."));
-         }},
+         [](AppModel& model, Windows& windows) { return new SettingsView(model, windows); }},
     };
     return all;
 }
