@@ -376,7 +376,9 @@ void AppModel::refreshState() {
         tap_->stop();
     }
     assignSecureInput(session_->locked());
-    assignMicInUse(InputDevice::inUse(*devices_) && !recording_);
+    // The application's own capture is no call: neither a recording of the board's
+    // owner nor the self-test's check of the microphone.
+    assignMicInUse(InputDevice::inUse(*devices_) && !recording_ && !recorder_->isRecording());
     assignOnBluetooth(OutputDevice::isBluetooth(*devices_));
     assignHeadphones(OutputDevice::isHeadphones(*devices_));
     assignTapState(state);

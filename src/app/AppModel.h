@@ -277,6 +277,8 @@ public:
     // The services, for the program's own wiring and for tests.
     SoundEngine& sound() { return *sound_; }
     KeyTap& tap() { return *tap_; }
+    Recorder& recorder() { return *recorder_; }
+    const DeviceFacts& devices() const { return *devices_; }
     const UserDefaults& defaults() const { return *defaults_; }
     bool hotKeyRegistered() const;
     // Waits until every board file asked for so far is on disk (the application's

@@ -1,6 +1,7 @@
 // The key path of the application model on fakes: what silences keys, which pool a
 // key plays from and with what gain, pan, rate and stage.
 #include "ModelFixture.h"
+#include "app/Recorder.h"
 
 #include "core/KeySet.h"
 #include "core/SamplerCore.h"
@@ -75,6 +76,12 @@ TEST_F(AppModelKeys, theModelsOwnRecordingIsNoCall) {
     model->setRecording(false);
     model->refreshState();
     EXPECT_TRUE(model->micInUse());
+
+    // The recorder capturing by itself, as the self-test's microphone check does.
+    ASSERT_TRUE(model->recorder().start(3));
+    model->refreshState();
+    EXPECT_FALSE(model->micInUse());
+    model->recorder().stop();
 }
 
 TEST_F(AppModelKeys, aLockedSessionSilencesKeysUntilItIsUnlocked) {

@@ -1,6 +1,7 @@
 #include "ui/app/TessulApp.h"
 
 #include "app/AppModel.h"
+#include "ui/SelfTest.h"
 #include "ui/app/PanelWindow.h"
 #include "ui/app/Snapshot.h"
 #include "ui/app/StrayKeyGuard.h"
@@ -39,6 +40,10 @@ void TessulApp::start() {
 
 void TessulApp::Hooks::installStrayKeyGuard(AppModel&) {
     StrayKeyGuard::install();
+}
+
+void TessulApp::Hooks::selfTest(AppModel& model) {
+    SelfTest::run(model, app_.arguments_.contains(QStringLiteral("--selftest-mic")));
 }
 
 void TessulApp::Hooks::snapshotIfAsked(AppModel& model) {

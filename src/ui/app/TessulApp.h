@@ -43,6 +43,7 @@ private:
     public:
         explicit Hooks(TessulApp& app) : app_(app) {}
         void installStrayKeyGuard(AppModel&) override;
+        void selfTest(AppModel& model) override;
         void snapshotIfAsked(AppModel& model) override;
 
     private:
