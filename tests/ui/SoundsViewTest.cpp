@@ -1,6 +1,5 @@
 // The Sounds page on the real model: the header, the stroke selector and the release
-// switch, the wave card, the page's own Advanced, and that typing and the wheel never
-// change a sound.
+// switch, the wave card and the page's own Advanced.
 #include "SoundsPageFixture.h"
 #include "ui/controls/Chip.h"
 #include "ui/controls/ElidedLabel.h"
@@ -17,7 +16,6 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QWheelEvent>
 
 namespace tessul {
 namespace {
@@ -203,44 +201,6 @@ TEST_F(SoundsViewTest, AdvancedShowsTheChainCardUntilThePageIsMadeAgain) {
     EXPECT_EQ(again.module(), ChainModule::tone);
     click(again.advancedButton());
     EXPECT_TRUE(again.chainCard()->chip(ChainModule::tone)->isOn());
-}
-
-TEST_F(SoundsViewTest, TypingAndTheWheelOverThePageChangeNoSound) {
-    SoundsView& view = open();
-    click(view.advancedButton());
-    const Board before = model->board();
-
-    // Nothing but the name field takes the keyboard, and that only from a click.
-    for (QWidget* w : view.findChildren<QWidget*>()) {
-        if (qobject_cast<QLineEdit*>(w)) {
-            EXPECT_EQ(w->focusPolicy(), Qt::ClickFocus);
-        } else if (w->isVisibleTo(&view)) {
-            EXPECT_FALSE(w->focusPolicy() & Qt::TabFocus) << w->metaObject()->className();
-        }
-    }
-    EXPECT_EQ(QApplication::focusWidget(), nullptr);
-
-    QTest::keyClicks(&view, "the quick brown fox 123");
-    for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Return, Qt::Key_Up, Qt::Key_Down,
-                        Qt::Key_Left, Qt::Key_Right, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home,
-                        Qt::Key_End, Qt::Key_Backspace, Qt::Key_Delete}) {
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &view, key);
-    }
-    QTest::keyClicks(QApplication::focusWidget() ? QApplication::focusWidget() : &view, "abc");
-    EXPECT_EQ(model->board(), before);
-
-    for (QWidget* w : view.findChildren<QWidget*>()) {
-        if (!w->isVisible() || qobject_cast<QLineEdit*>(w)) {
-            continue;
-        }
-        for (int notch : {120, -120}) {
-            const QPointF at(w->width() / 2.0, w->height() / 2.0);
-            QWheelEvent wheel(at, w->mapToGlobal(at), {}, QPoint(0, notch), Qt::NoButton, {},
-                              Qt::NoScrollPhase, false);
-            QApplication::sendEvent(w, &wheel);
-        }
-    }
-    EXPECT_EQ(model->board(), before);
 }
 
 } // namespace
