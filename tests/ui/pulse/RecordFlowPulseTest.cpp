@@ -1,0 +1,143 @@
+// The whole way from the user's keyboard to a new sound, through the widgets, on the
+// private PulseAudio daemon: real Model M keystrokes (the spring pack's) played into
+// the default source are recorded by the real recorder while the record sheet counts
+// down; Done opens the import sheet, and "Make a sound" adds a sound that plays the
+// kept strokes.
+#include "Paplay.h"
+#include "PulseTesting.h"
+#include "SpringTyping.h"
+
+#include "app/AppModel.h"
+#include "platform/null/NullDevices.h"
+#include "platform/null/NullOutput.h"
+#include "platform/null/NullSessionState.h"
+#include "support/QtApp.h"
+#include "support/ScopedEnv.h"
+#include "support/TempFolder.h"
+#include "support/WidgetApp.h"
+#include "ui/controls/CheckBox.h"
+#include "ui/studio/ImportSheet.h"
+#include "ui/studio/RecordSheet.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+
+namespace tessul {
+namespace {
+
+using namespace std::chrono_literals;
+
+class RecordFlowPulse : public test::SharedPulseSource {
+protected:
+    void SetUp() override {
+        SharedPulseSource::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        test::widgetApp();
+        useSource("mic44.monitor");
+        AppServices services;
+        services.output = std::make_unique<NullOutput>();
+        services.devices = std::make_unique<NullDevices>();
+        services.session = std::make_unique<NullSessionState>();
+        services.input = std::make_unique<PulseInput>();
+        services.settingsFile =
+            QString::fromStdString((home_.dataHome() / "settings.ini").string());
+        model_ = std::make_unique<AppModel>(std::move(services));
+        model_->start();
+        ASSERT_TRUE(test::pumpUntil([&] { return !model_->renderPending(); }, 30000ms));
+    }
+
+    void TearDown() override {
+        owner_.reset(); // the views read the model
+        model_.reset();
+    }
+
+    test::TempHome home_;
+    test::ScopedEnv packs_{"TESSUL_PACKS", TESSUL_PACKS_DIR};
+    test::TempFolder folder_;
+    std::unique_ptr<AppModel> model_;
+    std::unique_ptr<QWidget> owner_;
+};
+
+TEST_F(RecordFlowPulse, RecordedKeystrokesBecomeANamedSoundThroughTheSheets) {
+    owner_ = std::make_unique<QWidget>();
+    owner_->resize(900, 700);
+    owner_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(owner_.get()));
+
+    auto* record = new RecordSheet(*model_, owner_.get());
+    record->setAttribute(Qt::WA_DeleteOnClose);
+    record->setWindowModality(Qt::WindowModal);
+    record->open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(record));
+    QTest::mouseClick(record->actionButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::pumpUntil([&] { return model_->recording(); }));
+    EXPECT_EQ(record->actionButton()->text(), QStringLiteral("Done"));
+
+    // The keyboard, heard through the server.
+    const std::vector<float> typing = test::springTyping(12);
+    const auto file = folder_.path() / "typing.wav";
+    ASSERT_TRUE(test::writeFloatWav(file, 48000, 1, typing));
+    float loudest = 0;
+    {
+        test::Paplay player(file, "mic44");
+        ASSERT_TRUE(player.started());
+        ASSERT_TRUE(test::pumpUntil(
+            [&] {
+                loudest = std::max(loudest, record->level());
+                return !player.running();
+            },
+            20000ms));
+    }
+    test::pumpFor(300ms);
+    EXPECT_GT(loudest, 0.05f) << "the meter heard no keystroke";
+
+    // The import sheet comes when the record sheet has gone.
+    std::unique_ptr<ImportSheet> import;
+    QObject::connect(model_.get(), &AppModel::importSessionChanged, owner_.get(), [&] {
+        if (model_->importSession() && !import) {
+            import = std::make_unique<ImportSheet>(*model_, owner_.get());
+            import->setWindowModality(Qt::WindowModal);
+            import->open();
+        }
+    });
+    QTest::mouseClick(record->actionButton(), Qt::LeftButton);
+    ASSERT_FALSE(model_->lastError()) << model_->lastError()->toStdString();
+    ASSERT_TRUE(import);
+    EXPECT_FALSE(model_->recording());
+    const ImportSession session = *model_->importSession();
+    EXPECT_EQ(import->nameField()->text(), QStringLiteral("My keyboard"));
+    EXPECT_GE(session.foundTotal, 12);
+    ASSERT_GE(import->rowCount(), 12);
+
+    // Keep all but the first, under a name of the user's own.
+    QTest::mouseClick(import->tick(0), Qt::LeftButton);
+    import->nameField()->selectAll();
+    QTest::keyClicks(import->nameField(), "Desk");
+    QTest::mouseClick(import->makeButton(), Qt::LeftButton);
+    EXPECT_FALSE(model_->importSession());
+    EXPECT_FALSE(import->isVisible());
+
+    const SoundSpec& made = model_->board().sounds.back();
+    EXPECT_EQ(made.name, "Desk");
+    EXPECT_EQ(model_->editingSoundID(), made.id);
+    EXPECT_EQ(model_->studioTab(), StudioTab::sounds);
+    ASSERT_EQ(made.press.layers.size(), 1u);
+    const std::vector<std::string>& samples = made.press.layers[0].samples;
+    ASSERT_EQ(samples.size(), session.strokes.size() - 1);
+    for (std::size_t k = 0; k < samples.size(); ++k) {
+        const auto stored = model_->library().samples(samples[k]);
+        ASSERT_TRUE(stored) << samples[k];
+        // Stroke k + 1, as its preview plays it.
+        EXPECT_EQ(*stored, ImportSheet::previewOf(session.strokes[k + 1].samples)) << k;
+    }
+    EXPECT_FALSE(model_->editorWave().empty()) << "the new sound renders";
+}
+
+} // namespace
+} // namespace tessul
