@@ -68,6 +68,12 @@ TEST_F(RecordSheetTest, DoneKeepsTheTakeAsMyKeyboardAndTheImportSheetComesAfterT
     EXPECT_TRUE(sheet_->progressRow()->isVisible());
     EXPECT_EQ(model->silence(), Silence::recording);
     hear(test::springTyping(12));
+    // The user types letters, space and enter at the sheet: none of them ends the take.
+    for (const Qt::Key key : {Qt::Key_A, Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+        QTest::keyClick(sheet_->windowHandle(), key);
+    }
+    EXPECT_TRUE(model->recording());
+    EXPECT_TRUE(sheet_->isVisible());
 
     bool sheetShownAtSession = true;
     QObject::connect(model.get(), &AppModel::importSessionChanged,

@@ -1,14 +1,15 @@
+#include "ui/studio/ImportSheet.h"
+#include "ui/studio/RecordSheet.h"
 #include "ui/studio/StudioPages.h"
 
 namespace tessul {
 
-// The record and import sheets come with the recording flow's views.
-QDialog* makeImportSheet(AppModel&, QWidget*) {
-    return nullptr;
+QDialog* makeImportSheet(AppModel& model, QWidget* parent) {
+    return new ImportSheet(model, parent);
 }
 
-QDialog* makeRecordSheet(AppModel&, QWidget*) {
-    return nullptr;
+QDialog* makeRecordSheet(AppModel& model, QWidget* parent) {
+    return new RecordSheet(model, parent);
 }
 
 } // namespace tessul
