@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -286,6 +288,41 @@ TEST_F(KeyboardMapTest, CapsShowTheirSoundsColourAndAreAnnouncedWithTheirSelecti
     ASSERT_NE(actions, nullptr);
     actions->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(picked_, std::vector<Codes>{{kA}});
+}
+
+TEST_F(KeyboardMapTest, ACapsKeptPictureIsDrawnAgainForEveryChangeOfHowItLooks) {
+    // A cap keeps its pictures between paints; a stale one would show an old state.
+    KeyCap* a = cap(kA);
+    auto picture = [a] { return a->grab().toImage(); };
+    const QImage plain = picture();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"lit", [this] { map_.setTyping(kA, true); }},
+        {"selected and lit", [this] { map_.setSelection({kA}, std::nullopt); }},
+        {"selected", [this] { map_.setTyping(std::nullopt, false); }},
+        {"coloured",
+         [this] {
+             map_.setColors(std::map<std::int64_t, QColor>{{kA, Qt::red}});
+         }},
+        {"dark", [] { Theme::use(Appearance::dark); }},
+    };
+    std::vector<QImage> seen{plain};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        const QImage now = picture();
+        for (const QImage& before : seen) {
+            EXPECT_NE(now, before);
+        }
+        seen.push_back(now);
+    }
+    Theme::use(Appearance::light);
+    map_.setColors(std::map<std::int64_t, QColor>{});
+    map_.setSelection({}, std::nullopt);
+    EXPECT_EQ(picture(), plain) << "back as it was";
 }
 
 } // namespace

@@ -209,10 +209,25 @@ void KeyCap::paintEvent(QPaintEvent*) {
     if (unit_ <= 0 || rect_.isEmpty()) {
         return;
     }
+    const qreal ratio = devicePixelRatioF();
+    const Look look{size() * ratio, ratio,     rect_.topLeft() - QPointF(pos()), unit_, color_,
+                    selected_,      targeted_, Theme::instance().appearance()};
+    std::optional<Picture>& picture = pictures_[lit_ ? 1 : 0];
+    if (!picture || !(picture->look == look)) {
+        QPixmap pixmap(look.pixels);
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        draw(painter, rect_.translated(-QPointF(pos())));
+        painter.end();
+        picture = Picture{look, std::move(pixmap)};
+    }
+    QPainter(this).drawPixmap(0, 0, picture->pixmap);
+}
+
+void KeyCap::draw(QPainter& painter, const QRectF& cap) const {
     const Theme& theme = Theme::instance();
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF cap = rect_.translated(-QPointF(pos()));
     const double radius = 0.14 * unit_;
 
     QColor face = theme.color(ColorRole::windowBackground);

@@ -6,9 +6,13 @@
 
 #include "core/KeyboardLayout.h"
 
+#include "ui/theme/Theme.h"
+
 #include <QAbstractButton>
 #include <QColor>
+#include <QPixmap>
 
+#include <array>
 #include <optional>
 
 namespace tessul {
@@ -55,6 +59,28 @@ protected:
 
 private:
     void setTargeted(bool targeted);
+    void draw(QPainter& painter, const QRectF& cap) const;
+
+    // What a picture of the cap depends on.
+    struct Look {
+        QSize pixels;
+        qreal ratio = 1;
+        QPointF offset; // of the cap's fractional rectangle in the widget
+        double unit = 0;
+        std::optional<QColor> color;
+        bool selected = false;
+        bool targeted = false;
+        Appearance appearance = Appearance::light;
+        bool operator==(const Look&) const = default;
+    };
+    // The cap drawn unlit and lit, kept so that the ring following the typed keys
+    // repaints by copying pixels: filling antialiased shapes afresh for every key would
+    // wake the painter's worker threads on the key path's own thread.
+    struct Picture {
+        Look look;
+        QPixmap pixmap;
+    };
+    std::array<std::optional<Picture>, 2> pictures_;
 
     LayoutKey key_;
     QRectF rect_;

@@ -22,7 +22,9 @@
 #include "core/KeyboardLayout.h"
 
 #include <QHBoxLayout>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -33,7 +35,9 @@ namespace {
 
 constexpr int inspectorWidth = 320;
 
-// The rounded panel the key map sits on, 12 points inside its edge.
+// The rounded panel the key map sits on, 12 points inside its edge. Its picture is
+// drawn once for each size and appearance: a typed key repaints two caps, and the
+// panel under them then copies pixels instead of filling its whole rounded shape.
 class KeyboardPanel : public QWidget {
 public:
     explicit KeyboardPanel(QWidget* content, QWidget* parent = nullptr) : QWidget(parent) {
@@ -43,17 +47,36 @@ public:
         QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
+        connect(&Theme::instance(), &Theme::changed, this, [this] {
+            picture_ = QPixmap();
+            update();
+        });
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
-        const Theme& theme = Theme::instance();
+    void paintEvent(QPaintEvent* event) override {
+        const qreal ratio = devicePixelRatioF();
+        if (picture_.size() != size() * ratio || picture_.devicePixelRatio() != ratio) {
+            picture_ = QPixmap(size() * ratio);
+            picture_.setDevicePixelRatio(ratio);
+            picture_.fill(Qt::transparent);
+            const Theme& theme = Theme::instance();
+            QPainter painter(&picture_);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setBrush(theme.color(ColorRole::controlBackground));
+            painter.setPen(QPen(theme.color(ColorRole::separator), 1));
+            painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+        }
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setBrush(theme.color(ColorRole::controlBackground));
-        painter.setPen(QPen(theme.color(ColorRole::separator), 1));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+        for (const QRect& part : event->region()) {
+            painter.drawPixmap(
+                part, picture_,
+                QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio));
+        }
     }
+
+private:
+    QPixmap picture_;
 };
 
 // The page's column: as high as its rows need at the width it is given. Its wrapping
