@@ -1,0 +1,186 @@
+// The key path while the Studio is open on its Keys page: each typed key lights its
+// cap and puts out the last one, and those repaints run on the same main loop as the
+// key path. Keys are stamped when they "happen" on another thread and reach the loop
+// through a pipe, as the tap's events do; a key's latency is the time from its stamp
+// to its record in the sampler's ring, so a key that waits behind a repaint counts
+// that wait. The same run without a window is the reference.
+#include "app/AppModel.h"
+#include "app/FakeAudioOutput.h"
+#include "app/FakeKeySource.h"
+#include "app/SoundEngine.h"
+#include "platform/null/NullInput.h"
+#include "platform/null/NullSessionState.h"
+#include "support/QtApp.h"
+#include "support/TempFolder.h"
+#include "support/WidgetApp.h"
+#include "ui/studio/KeyCap.h"
+#include "ui/studio/KeyboardMap.h"
+#include "ui/studio/KeysView.h"
+#include "ui/studio/StudioWindow.h"
+
+#include <QEventLoop>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <QWindow>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace tessul {
+namespace {
+
+// Before main: the Studio needs a widget application, and a process has only one.
+const bool widgetsFirst = [] {
+    test::widgetApp();
+    return true;
+}();
+
+struct StudioModel {
+    StudioModel() {
+        AppServices services;
+        auto source = std::make_unique<test::FakeKeySource>();
+        keys = source.get();
+        services.keySources.push_back(std::move(source));
+        auto out = std::make_unique<test::FakeAudioOutput>();
+        output = out.get();
+        services.output = std::move(out);
+        services.devices = std::make_unique<test::FakeDeviceFacts>();
+        services.session = std::make_unique<NullSessionState>();
+        services.input = std::make_unique<NullInput>();
+        services.settingsFile = QString::fromStdString((home.dataHome() / "settings.ini").string());
+        model = std::make_unique<AppModel>(std::move(services));
+        model->start();
+        test::pumpUntil([this] { return !model->renderPending(); },
+                        std::chrono::milliseconds(60000));
+    }
+
+    static StudioModel& shared() {
+        static StudioModel instance;
+        return instance;
+    }
+
+    test::TempHome home;
+    test::ScopedEnv packs{"TESSUL_PACKS", TESSUL_PACKS_DIR};
+    test::FakeKeySource* keys = nullptr;
+    test::FakeAudioOutput* output = nullptr;
+    std::unique_ptr<AppModel> model;
+};
+
+// Letters, digits, space, return and backspace, as typing reaches them.
+constexpr std::int64_t typed[] = {4, 14, 37, 31, 49, 13, 15, 2, 36, 51, 0, 1, 18, 19, 45, 46};
+
+double percentile(std::vector<double> v, double p) {
+    std::sort(v.begin(), v.end());
+    const auto at = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
+    return v[std::min(at, v.size() - 1)];
+}
+
+// Arg 0: no window; 1: the Studio shown on its Keys page.
+void BM_KeyToRingWithTheStudio(benchmark::State& state) {
+    StudioModel& m = StudioModel::shared();
+    if (!m.model->sound().bank()) {
+        state.SkipWithError("no factory packs: build the packs first");
+        return;
+    }
+    const bool shown = state.range(0) == 1;
+    constexpr int keys = 1000;
+    std::vector<double> micros;
+    int lit = 0; // keys that found their cap lit once they were played
+    for (auto _ : state) {
+        micros.clear();
+        std::unique_ptr<StudioWindow> studio;
+        KeyboardMap* map = nullptr;
+        if (shown) {
+            m.model->setStudioTab(StudioTab::keys);
+            studio = std::make_unique<StudioWindow>(*m.model);
+            studio->resize(1280, 820);
+            studio->show();
+            if (!test::pumpUntil([&] {
+                    return studio->windowHandle() && studio->windowHandle()->isExposed();
+                })) {
+                state.SkipWithError("the Studio was not shown");
+                return;
+            }
+            map = qobject_cast<KeysView*>(studio->page())->keyboardMap();
+
+            test::pumpFor(std::chrono::milliseconds(300)); // its first frames are drawn
+        } else {
+            test::pumpFor(std::chrono::milliseconds(300));
+        }
+        int fds[2];
+        if (pipe(fds) != 0) {
+            state.SkipWithError("no pipe");
+            return;
+        }
+        QSocketNotifier readable(fds[0], QSocketNotifier::Read);
+        QObject::connect(&readable, &QSocketNotifier::activated, [&] {
+            std::uint64_t stamp = 0;
+            if (read(fds[0], &stamp, sizeof stamp) != sizeof stamp) {
+                return;
+            }
+            const std::int64_t code = typed[micros.size() % std::size(typed)];
+            m.keys->send(code, true, stamp);
+            micros.push_back(static_cast<double>(HostClock::nowNanos() - stamp) / 1e3);
+            m.keys->send(code, false, HostClock::nowNanos());
+            m.output->pull(0);
+            if (map) {
+                lit += static_cast<int>(std::count_if(
+                    map->caps().begin(), map->caps().end(),
+                    [code](const KeyCap* cap) { return cap->isLit() && cap->key().code == code; }));
+            }
+        });
+        std::atomic<bool> done{false};
+        std::thread typist([&] {
+            for (int i = 0; i < keys; ++i) {
+                // Between 2 and 5 ms apart, so that keys meet repaints at every phase.
+                std::this_thread::sleep_for(std::chrono::microseconds(2000 + (i * 7919) % 3000));
+                const std::uint64_t stamp = HostClock::nowNanos();
+                if (write(fds[1], &stamp, sizeof stamp) != sizeof stamp) {
+                    break;
+                }
+            }
+            done = true;
+        });
+        // A loop that sleeps until something happens, as the program's does.
+        QEventLoop loop;
+        QTimer check;
+        QObject::connect(&check, &QTimer::timeout, [&] {
+            if (done && micros.size() >= keys) {
+                loop.quit();
+            }
+        });
+        check.start(50);
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        loop.exec();
+        typist.join();
+        close(fds[0]);
+        close(fds[1]);
+    }
+    if (micros.empty()) {
+        state.SkipWithError("no key reached the model");
+        return;
+    }
+    state.counters["keys"] = static_cast<double>(micros.size());
+    state.counters["median_us"] = percentile(micros, 0.5);
+    state.counters["p95_us"] = percentile(micros, 0.95);
+    state.counters["p99_us"] = percentile(micros, 0.99);
+    state.counters["max_us"] = *std::max_element(micros.begin(), micros.end());
+    if (shown) {
+        state.counters["caps_lit"] = lit;
+    }
+}
+BENCHMARK(BM_KeyToRingWithTheStudio)
+    ->ArgName("studio")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace tessul
