@@ -19,6 +19,7 @@ namespace {
 constexpr std::size_t period = 128;
 
 struct Heard {
+    bool underran = false;     // the server ran dry meanwhile: nothing to judge by
     std::vector<float> click;  // the click as the recording holds it
     std::size_t onsets = 0;    // frames where a click began
     double worstElsewhere = 0; // the largest break in the tone outside the click
@@ -43,16 +44,18 @@ Heard playInto(const PulseOutput::Settings& settings, const std::vector<float>& 
     pumpFor(std::chrono::milliseconds(200));
     engine.core().play(engine.bank()->pool("tone")[0], 1, 0, 1, 0, VoiceStage::none);
     pumpFor(std::chrono::milliseconds(400));
+    const std::uint64_t underrunsBefore = pulse->underruns();
     const std::uint64_t before = pulse->rewrites();
     const std::uint64_t at = HostClock::nowNanos();
     engine.core().play(engine.bank()->pool("click")[0], 1, 0, 1, at, VoiceStage::none);
     pumpFor(std::chrono::milliseconds(400));
     *rewrites = pulse->rewrites() - before;
+    Heard heard;
+    heard.underran = pulse->underruns() != underrunsBefore;
 
     // 150 ms around the click: both seams of a rewrite lie within it.
     const std::vector<float> x = monitor.leftFrom(at - 60'000'000, 7200);
     EXPECT_EQ(x.size(), 7200u) << monitor.around(at);
-    Heard heard;
     std::vector<double> residue(x.size(), 0.0);
     for (std::size_t n = 2 * period; n < x.size(); ++n) {
         residue[n] = double{x[n]} - double{x[n - 2 * period]};
@@ -99,17 +102,31 @@ TEST_F(PulseRewrite, AVoiceStartedInQueuedAudioIsHeardOnceWholeAndWithoutASeam) 
     }
     click[0] = 0.45f; // an attack that the onset search cannot miss
 
+    // A buffer and a margin far above what this needs, so that a stalled machine
+    // cannot drain the queue or make the rewrite late: what is tested is where it
+    // lands, not how early it can be.
     PulseOutput::Settings rewriting;
-    PulseOutput::Settings appending;
+    rewriting.bufferFrames = 4096;
+    rewriting.marginFrames = 400;
+    PulseOutput::Settings appending = rewriting;
     appending.marginFrames.reset();
+    // A run in which the server ran dry says nothing about the seams: it runs again.
+    auto heardWith = [&](const PulseOutput::Settings& settings, std::uint64_t* rewrites) {
+        Heard heard = playInto(settings, tone, click, rewrites);
+        for (int attempt = 1; heard.underran && attempt < 5; ++attempt) {
+            heard = playInto(settings, tone, click, rewrites);
+        }
+        return heard;
+    };
     std::uint64_t rewrites = 0;
-    const Heard early = playInto(rewriting, tone, click, &rewrites);
+    const Heard early = heardWith(rewriting, &rewrites);
     EXPECT_EQ(rewrites, 1u) << "the click started in queued audio";
-    const Heard late = playInto(appending, tone, click, &rewrites);
+    const Heard late = heardWith(appending, &rewrites);
     EXPECT_EQ(rewrites, 0u);
 
     for (const Heard* heard : {&early, &late}) {
         const char* way = heard == &early ? "rewritten" : "appended";
+        EXPECT_FALSE(heard->underran) << way << ": the server ran dry in every attempt";
         EXPECT_EQ(heard->onsets, 1u) << way << ": the click once, its attack not doubled";
         EXPECT_LT(heard->worstElsewhere, 1e-4) << way << ": the tone broke at a seam";
         ASSERT_EQ(heard->click.size(), click.size()) << way;
