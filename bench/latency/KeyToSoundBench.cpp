@@ -10,6 +10,7 @@
 //   --voices=N   clicks per stream (250)
 //   --margin=N   the PulseAudio output's margin in frames (its default)
 //   --buffer=N   the PulseAudio output's buffer in frames (its default)
+//   --request=N  the least the PulseAudio output is asked for, in frames (its default)
 #include "ClickStreams.h"
 #include "MonitorRecorder.h"
 #include "PipeWireMonitor.h"
@@ -265,6 +266,9 @@ int main(int argc, char** argv) {
         } else if (std::strncmp(argv[i], "--margin=", 9) == 0) {
             pulseSettings.marginFrames =
                 static_cast<std::uint32_t>(std::max(0, std::atoi(argv[i] + 9)));
+        } else if (std::strncmp(argv[i], "--request=", 10) == 0) {
+            pulseSettings.requestFrames =
+                static_cast<std::uint32_t>(std::max(32, std::atoi(argv[i] + 10)));
         } else if (std::strncmp(argv[i], "--buffer=", 9) == 0) {
             pulseSettings.bufferFrames =
                 static_cast<std::uint32_t>(std::max(64, std::atoi(argv[i] + 9)));

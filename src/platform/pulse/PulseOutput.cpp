@@ -213,7 +213,24 @@ void PulseOutput::onWake(pa_mainloop_api*, pa_io_event*, int fd, pa_io_event_fla
                          void* self) noexcept {
     std::uint64_t count = 0;
     [[maybe_unused]] const ssize_t ignored = ::read(fd, &count, sizeof(count));
-    static_cast<PulseOutput*>(self)->rewriteLocked();
+    auto* out = static_cast<PulseOutput*>(self);
+    // The frame being played is known best right after the server said where it
+    // reads: ask, and start the voices when it answers.
+    if (!out->timingAsked_ && out->stream_ != nullptr && out->waiting_.load(std::memory_order_relaxed) &&
+        pa_stream_get_state(out->stream_) == PA_STREAM_READY) {
+        if (pa_operation* op = pa_stream_update_timing_info(out->stream_, &PulseOutput::onTiming, out)) {
+            pa_operation_unref(op);
+            out->timingAsked_ = true;
+            return;
+        }
+    }
+    out->rewriteLocked();
+}
+
+void PulseOutput::onTiming(pa_stream*, int, void* self) noexcept {
+    auto* out = static_cast<PulseOutput*>(self);
+    out->timingAsked_ = false;
+    out->rewriteLocked();
 }
 
 std::uint64_t PulseOutput::write(std::uint64_t frames, std::uint64_t heard,

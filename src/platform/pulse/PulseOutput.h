@@ -19,11 +19,16 @@
 namespace tessul {
 
 struct PulseOutputSettings {
-    // The length the server keeps queued, and the least it asks for at a time.
+    // The length the server keeps queued, and the least it asks for at a time. The
+    // server gives the sink about half of what is queued less two requests, and the
+    // sink reads that far ahead: a larger request keeps the sink's read-ahead short
+    // while the queue stays long.
     std::uint32_t bufferFrames = 1024;
-    std::uint32_t requestFrames = 128;
-    // How far after the frame being played a new voice starts in queued audio: the
-    // time the rewritten audio takes to reach the server, with room to spare.
+    std::uint32_t requestFrames = 256;
+    // How far after the frame being played, as the server has just told it, a new
+    // voice starts in queued audio: the time the rewritten audio takes to reach the
+    // server and the sink's read-ahead. Below 96 frames the first frames of some
+    // voices were already read on a private daemon's null sink.
     // Absent: voices start after everything queued, as a plain stream's would.
     std::optional<std::uint32_t> marginFrames = 96;
 };
@@ -66,6 +71,7 @@ private:
     static void onWrite(pa_stream* stream, std::size_t bytes, void* self) noexcept;
     static void onWake(pa_mainloop_api* api, pa_io_event* event, int fd, pa_io_event_flags_t flags,
                        void* self) noexcept;
+    static void onTiming(pa_stream* stream, int success, void* self) noexcept;
     void fill(pa_stream* stream, std::size_t bytes) noexcept;
     // Renders `frames` frames into the stream's own memory and writes them at the
     // write index, or first seeks to `absoluteFrame`; the first is heard at `heard`.
@@ -91,6 +97,7 @@ private:
     std::atomic<bool> waiting_{false};
     int wakeFd_ = -1;
     pa_io_event* wakeEvent_ = nullptr;
+    bool timingAsked_ = false;        // audio thread: a timing update is on its way
     std::uint64_t written_ = 0;       // audio thread: frames written, the stream's write index
     std::vector<float> left_, right_; // one chunk each, made before any stream exists
 };
