@@ -2,14 +2,11 @@
 // event of the tap's source, through the key tap and the model, to the voice-start
 // record in the sampler's ring. The output is a fake that the benchmark drains
 // between batches, standing in for the audio thread.
+#include "ModelOnRealPacks.h"
+#include "Percentile.h"
 #include "app/AppModel.h"
-#include "app/FakeAudioOutput.h"
-#include "app/FakeKeySource.h"
 #include "app/SoundEngine.h"
-#include "platform/null/NullInput.h"
-#include "platform/null/NullSessionState.h"
 #include "support/QtApp.h"
-#include "support/TempFolder.h"
 
 #include <QSocketNotifier>
 #include <benchmark/benchmark.h>
@@ -25,46 +22,16 @@
 namespace tessul {
 namespace {
 
-// One model for every benchmark of this file: loading the packs and rendering the
-// first bank take a second or two.
-struct ModelOnFakes {
-    ModelOnFakes() {
-        test::ensureQtApp();
-        AppServices services;
-        auto source = std::make_unique<test::FakeKeySource>();
-        keys = source.get();
-        services.keySources.push_back(std::move(source));
-        auto out = std::make_unique<test::FakeAudioOutput>();
-        output = out.get();
-        services.output = std::move(out);
-        services.devices = std::make_unique<test::FakeDeviceFacts>();
-        services.session = std::make_unique<NullSessionState>();
-        services.input = std::make_unique<NullInput>();
-        services.settingsFile = QString::fromStdString((home.dataHome() / "settings.ini").string());
-        model = std::make_unique<AppModel>(std::move(services));
-        model->start();
-        test::pumpUntil([this] { return !model->renderPending(); },
-                        std::chrono::milliseconds(60000));
-    }
+// One model for every benchmark of this file.
+bench::ModelOnRealPacks& sharedModel() {
+    static bench::ModelOnRealPacks instance;
+    return instance;
+}
 
-    static ModelOnFakes& shared() {
-        static ModelOnFakes instance;
-        return instance;
-    }
-
-    test::TempHome home;
-    test::ScopedEnv packs{"TESSUL_PACKS", TESSUL_PACKS_DIR};
-    test::FakeKeySource* keys = nullptr;
-    test::FakeAudioOutput* output = nullptr;
-    std::unique_ptr<AppModel> model;
-};
-
-// Letters, digits, space, return and backspace, as typing reaches them.
-constexpr std::int64_t typed[] = {4, 14, 37, 31, 49, 13, 15, 2, 36, 51, 0, 1, 18, 19, 45, 46};
 constexpr int batch = 256; // well inside the ring's 512 records
 
 void BM_PlayKeyDown(benchmark::State& state) {
-    ModelOnFakes& m = ModelOnFakes::shared();
+    bench::ModelOnRealPacks& m = sharedModel();
     if (!m.model->sound().bank()) {
         state.SkipWithError("no factory packs: build the packs first");
         return;
@@ -73,7 +40,8 @@ void BM_PlayKeyDown(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < batch; ++i) {
-            m.keys->send(typed[next++ % std::size(typed)], true, HostClock::nowNanos());
+            m.keys->send(bench::typedKeyCodes[next++ % std::size(bench::typedKeyCodes)], true,
+                         HostClock::nowNanos());
         }
         const auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
@@ -90,7 +58,7 @@ BENCHMARK(BM_PlayKeyDown)->UseManualTime()->Unit(benchmark::kMicrosecond);
 // One movement of a slider of the board inspector: one board edit, with its undo
 // step, its board file, its render request and the editor's waveform.
 void BM_EditOneSlider(benchmark::State& state) {
-    ModelOnFakes& m = ModelOnFakes::shared();
+    bench::ModelOnRealPacks& m = sharedModel();
     double depth = 0;
     for (auto _ : state) {
         depth = depth > 0.5 ? 0 : depth + 0.01;
@@ -100,18 +68,12 @@ void BM_EditOneSlider(benchmark::State& state) {
 }
 BENCHMARK(BM_EditOneSlider)->Unit(benchmark::kMicrosecond);
 
-double percentile(std::vector<double> v, double p) {
-    std::sort(v.begin(), v.end());
-    const auto at = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
-    return v[std::min(at, v.size() - 1)];
-}
-
 // Keys typed while a slider drag edits the board 60 times a second: each key is
 // stamped when it "happens" on another thread and reaches the main loop through a
 // pipe, as the tap's events do; its latency is the time from that stamp to its record
 // in the ring, so a key that waits behind an edit counts that wait.
 void BM_KeyPathDuringSliderDrag(benchmark::State& state) {
-    ModelOnFakes& m = ModelOnFakes::shared();
+    bench::ModelOnRealPacks& m = sharedModel();
     constexpr int keys = 1000;
     std::vector<double> micros;
     for (auto _ : state) {
@@ -124,7 +86,8 @@ void BM_KeyPathDuringSliderDrag(benchmark::State& state) {
         QObject::connect(&readable, &QSocketNotifier::activated, [&] {
             std::uint64_t stamp = 0;
             if (read(fds[0], &stamp, sizeof stamp) == sizeof stamp) {
-                m.keys->send(typed[micros.size() % std::size(typed)], true, stamp);
+                m.keys->send(bench::typedKeyCodes[micros.size() % std::size(bench::typedKeyCodes)],
+                             true, stamp);
                 micros.push_back(static_cast<double>(HostClock::nowNanos() - stamp) / 1e3);
                 m.output->pull(0);
             }
@@ -160,8 +123,8 @@ void BM_KeyPathDuringSliderDrag(benchmark::State& state) {
         return;
     }
     state.counters["keys"] = static_cast<double>(micros.size());
-    state.counters["median_us"] = percentile(micros, 0.5);
-    state.counters["p95_us"] = percentile(micros, 0.95);
+    state.counters["median_us"] = bench::percentile(micros, 0.5);
+    state.counters["p95_us"] = bench::percentile(micros, 0.95);
     state.counters["max_us"] = *std::max_element(micros.begin(), micros.end());
 }
 BENCHMARK(BM_KeyPathDuringSliderDrag)->Iterations(1)->Unit(benchmark::kMillisecond);

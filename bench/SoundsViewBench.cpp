@@ -1,14 +1,10 @@
 // The Studio's Sounds page on a sound of 16 layers from the real packs: the time from
 // making the page to its first full paint at the size the Studio gives it, and the
 // render of one stroke that every preview of the page waits for.
+#include "ModelOnRealPacks.h"
 #include "app/AppModel.h"
-#include "app/FakeAudioOutput.h"
-#include "app/FakeKeySource.h"
 #include "app/SampleLibrary.h"
-#include "platform/null/NullInput.h"
-#include "platform/null/NullSessionState.h"
 #include "support/QtApp.h"
-#include "support/TempFolder.h"
 #include "support/WidgetApp.h"
 #include "ui/studio/sounds/SoundsView.h"
 
@@ -28,21 +24,7 @@ const bool widgetsFirst = [] {
     return true;
 }();
 
-struct SoundsPageModel {
-    SoundsPageModel() {
-        AppServices services;
-        services.keySources.push_back(std::make_unique<test::FakeKeySource>());
-        services.output = std::make_unique<test::FakeAudioOutput>();
-        services.devices = std::make_unique<test::FakeDeviceFacts>();
-        services.session = std::make_unique<NullSessionState>();
-        services.input = std::make_unique<NullInput>();
-        services.settingsFile = QString::fromStdString((home.dataHome() / "settings.ini").string());
-        model = std::make_unique<AppModel>(std::move(services));
-        model->start();
-        test::pumpUntil([this] { return !model->renderPending(); },
-                        std::chrono::milliseconds(60000));
-    }
-
+struct SoundsPageModel : bench::ModelOnRealPacks {
     static SoundsPageModel& shared() {
         static SoundsPageModel instance;
         return instance;
@@ -72,10 +54,6 @@ struct SoundsPageModel {
         model->editStroke([&](StrokeSpec& s) { s.layers = std::move(layers); });
         return model->board().sound(model->editingSoundID())->press.layers.size() == count;
     }
-
-    test::TempHome home;
-    test::ScopedEnv packs{"TESSUL_PACKS", TESSUL_PACKS_DIR};
-    std::unique_ptr<AppModel> model;
 };
 
 // Made, laid out at the Studio's page size and painted once, as the first frame of the

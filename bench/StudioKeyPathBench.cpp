@@ -4,14 +4,11 @@
 // through a pipe, as the tap's events do; a key's latency is the time from its stamp
 // to its record in the sampler's ring, so a key that waits behind a repaint counts
 // that wait. The same run without a window is the reference.
+#include "ModelOnRealPacks.h"
+#include "Percentile.h"
 #include "app/AppModel.h"
-#include "app/FakeAudioOutput.h"
-#include "app/FakeKeySource.h"
 #include "app/SoundEngine.h"
-#include "platform/null/NullInput.h"
-#include "platform/null/NullSessionState.h"
 #include "support/QtApp.h"
-#include "support/TempFolder.h"
 #include "support/WidgetApp.h"
 #include "ui/studio/KeyCap.h"
 #include "ui/studio/KeyboardMap.h"
@@ -41,49 +38,15 @@ const bool widgetsFirst = [] {
     return true;
 }();
 
-struct StudioModel {
-    StudioModel() {
-        AppServices services;
-        auto source = std::make_unique<test::FakeKeySource>();
-        keys = source.get();
-        services.keySources.push_back(std::move(source));
-        auto out = std::make_unique<test::FakeAudioOutput>();
-        output = out.get();
-        services.output = std::move(out);
-        services.devices = std::make_unique<test::FakeDeviceFacts>();
-        services.session = std::make_unique<NullSessionState>();
-        services.input = std::make_unique<NullInput>();
-        services.settingsFile = QString::fromStdString((home.dataHome() / "settings.ini").string());
-        model = std::make_unique<AppModel>(std::move(services));
-        model->start();
-        test::pumpUntil([this] { return !model->renderPending(); },
-                        std::chrono::milliseconds(60000));
-    }
-
-    static StudioModel& shared() {
-        static StudioModel instance;
-        return instance;
-    }
-
-    test::TempHome home;
-    test::ScopedEnv packs{"TESSUL_PACKS", TESSUL_PACKS_DIR};
-    test::FakeKeySource* keys = nullptr;
-    test::FakeAudioOutput* output = nullptr;
-    std::unique_ptr<AppModel> model;
-};
-
-// Letters, digits, space, return and backspace, as typing reaches them.
-constexpr std::int64_t typed[] = {4, 14, 37, 31, 49, 13, 15, 2, 36, 51, 0, 1, 18, 19, 45, 46};
-
-double percentile(std::vector<double> v, double p) {
-    std::sort(v.begin(), v.end());
-    const auto at = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
-    return v[std::min(at, v.size() - 1)];
+// One model for every benchmark of this file.
+bench::ModelOnRealPacks& sharedModel() {
+    static bench::ModelOnRealPacks instance;
+    return instance;
 }
 
 // Arg 0: no window; 1: the Studio shown on its Keys page.
 void BM_KeyToRingWithTheStudio(benchmark::State& state) {
-    StudioModel& m = StudioModel::shared();
+    bench::ModelOnRealPacks& m = sharedModel();
     if (!m.model->sound().bank()) {
         state.SkipWithError("no factory packs: build the packs first");
         return;
@@ -124,7 +87,8 @@ void BM_KeyToRingWithTheStudio(benchmark::State& state) {
             if (read(fds[0], &stamp, sizeof stamp) != sizeof stamp) {
                 return;
             }
-            const std::int64_t code = typed[micros.size() % std::size(typed)];
+            const std::int64_t code =
+                bench::typedKeyCodes[micros.size() % std::size(bench::typedKeyCodes)];
             m.keys->send(code, true, stamp);
             micros.push_back(static_cast<double>(HostClock::nowNanos() - stamp) / 1e3);
             m.keys->send(code, false, HostClock::nowNanos());
@@ -167,9 +131,9 @@ void BM_KeyToRingWithTheStudio(benchmark::State& state) {
         return;
     }
     state.counters["keys"] = static_cast<double>(micros.size());
-    state.counters["median_us"] = percentile(micros, 0.5);
-    state.counters["p95_us"] = percentile(micros, 0.95);
-    state.counters["p99_us"] = percentile(micros, 0.99);
+    state.counters["median_us"] = bench::percentile(micros, 0.5);
+    state.counters["p95_us"] = bench::percentile(micros, 0.95);
+    state.counters["p99_us"] = bench::percentile(micros, 0.99);
     state.counters["max_us"] = *std::max_element(micros.begin(), micros.end());
     if (shown) {
         state.counters["caps_lit"] = lit;

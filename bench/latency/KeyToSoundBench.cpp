@@ -13,6 +13,7 @@
 //   --request=N  the least the PulseAudio output is asked for, in frames (its default)
 #include "ClickStreams.h"
 #include "MonitorRecorder.h"
+#include "Percentile.h"
 #include "PipeWireMonitor.h"
 #include "PipeWireStack.h"
 #include "PulseDaemon.h"
@@ -48,15 +49,6 @@ PulseOutput::Settings pulseSettings;
 constexpr const char* outSink = "sink_name=out rate=48000 format=float32le channels=2";
 constexpr const char* refSink = "sink_name=ref rate=48000 format=float32le channels=2";
 constexpr const char* oldSink = "sink_name=old rate=48000 format=float32le channels=2";
-
-double percentile(std::vector<double> v, double p) {
-    if (v.empty()) {
-        return -1;
-    }
-    std::sort(v.begin(), v.end());
-    const auto at = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
-    return v[std::min(at, v.size() - 1)];
-}
 
 // One of the streams under test: how to play a click on it, where it is heard and
 // how many underruns it has had so far.
@@ -117,15 +109,16 @@ void race(benchmark::State& state, std::vector<Contender>& contenders) {
     for (const Contender& c : contenders) {
         const std::string n = c.name;
         state.counters[n + "_voices"] = static_cast<double>(c.heard.size());
-        state.counters[n + "_median_ms"] = percentile(c.heard, 0.5);
-        state.counters[n + "_p95_ms"] = percentile(c.heard, 0.95);
-        state.counters[n + "_max_ms"] = percentile(c.heard, 1.0);
+        state.counters[n + "_median_ms"] = bench::percentile(c.heard, 0.5);
+        state.counters[n + "_p95_ms"] = bench::percentile(c.heard, 0.95);
+        state.counters[n + "_max_ms"] = bench::percentile(c.heard, 1.0);
         state.counters[n + "_underruns"] = static_cast<double>(c.underruns() - c.underrunsBefore);
         state.counters[n + "_cut"] = c.cut;
     }
-    const double ref = percentile(contenders[1].heard, 0.5);
-    state.counters["median_ratio"] = ref > 0 ? percentile(contenders[0].heard, 0.5) / ref : 0;
-    state.counters["counted_median_ms"] = percentile(counted, 0.5);
+    const double ref = bench::percentile(contenders[1].heard, 0.5);
+    state.counters["median_ratio"] =
+        ref > 0 ? bench::percentile(contenders[0].heard, 0.5) / ref : 0;
+    state.counters["counted_median_ms"] = bench::percentile(counted, 0.5);
 }
 
 std::unique_ptr<VoiceBank> clickBank() {

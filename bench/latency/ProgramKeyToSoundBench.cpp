@@ -5,6 +5,7 @@
 // resident memory once it has started, loaded the six factory packs and rendered its
 // first board.
 #include "MonitorRecorder.h"
+#include "Percentile.h"
 #include "PipeWireMonitor.h"
 #include "PipeWireStack.h"
 #include "PulseDaemon.h"
@@ -42,12 +43,6 @@ using namespace std::chrono_literals;
 // The null sink is silent between strokes, so the first frame above this is where the
 // stroke's voice starts.
 constexpr float onsetLevel = 1e-4f;
-
-double percentile(std::vector<double> v, double p) {
-    std::sort(v.begin(), v.end());
-    const auto at = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
-    return v[std::min(at, v.size() - 1)];
-}
 
 // The resident memory of process `pid` in MB, from /proc.
 double residentMegabytes(qint64 pid) {
@@ -202,8 +197,8 @@ void BM_ProgramKeyToSound(benchmark::State& state, Server server) {
         return;
     }
     state.counters["keys"] = static_cast<double>(heard.size());
-    state.counters["heard_median_ms"] = percentile(heard, 0.5);
-    state.counters["heard_p95_ms"] = percentile(heard, 0.95);
+    state.counters["heard_median_ms"] = bench::percentile(heard, 0.5);
+    state.counters["heard_p95_ms"] = bench::percentile(heard, 0.95);
     state.counters["heard_max_ms"] = *std::max_element(heard.begin(), heard.end());
     state.counters["resident_mb"] = resident;
 }

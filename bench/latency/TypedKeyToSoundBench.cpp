@@ -3,6 +3,7 @@
 // build's packs through PulseAudio on a private daemon, from the X event to the first
 // sound on the sink's monitor.
 #include "MonitorRecorder.h"
+#include "Percentile.h"
 #include "PulseDaemon.h"
 #include "app/AppModel.h"
 #include "app/SoundEngine.h"
@@ -38,12 +39,6 @@ int typedKeys = 200;
 namespace {
 
 using namespace tessul;
-
-double percentile(std::vector<double> v, double p) {
-    std::sort(v.begin(), v.end());
-    const auto at = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
-    return v[std::min(at, v.size() - 1)];
-}
 
 class StampedKeySource final : public KeySource {
 public:
@@ -172,12 +167,12 @@ void BM_TypedKeyToSoundPulseAudio(benchmark::State& state) {
         return;
     }
     state.counters["keys"] = static_cast<double>(heard.size());
-    state.counters["heard_median_ms"] = percentile(heard, 0.5);
-    state.counters["heard_p95_ms"] = percentile(heard, 0.95);
+    state.counters["heard_median_ms"] = bench::percentile(heard, 0.5);
+    state.counters["heard_p95_ms"] = bench::percentile(heard, 0.95);
     state.counters["heard_max_ms"] = *std::max_element(heard.begin(), heard.end());
-    state.counters["arrival_median_ms"] = percentile(fromArrival, 0.5);
+    state.counters["arrival_median_ms"] = bench::percentile(fromArrival, 0.5);
     state.counters["target_frames"] = granted ? granted->targetFrames : 0;
-    state.counters["counted_median_ms"] = percentile(counted, 0.5);
+    state.counters["counted_median_ms"] = bench::percentile(counted, 0.5);
     state.counters["arrival_max_ms"] = *std::max_element(fromArrival.begin(), fromArrival.end());
 }
 BENCHMARK(BM_TypedKeyToSoundPulseAudio)->Iterations(1)->Unit(benchmark::kMillisecond);
