@@ -290,7 +290,14 @@ void PulseOutput::rewriteLocked() noexcept {
         return;
     }
     const std::uint64_t played = playedMicros * sampleRate / 1'000'000u;
-    std::uint64_t from = played + *settings_.marginFrames;
+    // The sink reads ahead of the frame it plays: right after a start it takes a whole
+    // latency's worth at once, and what lands before its read index is never heard.
+    std::uint64_t read = played;
+    if (const pa_timing_info* timing = pa_stream_get_timing_info(stream_);
+        timing != nullptr && timing->read_index_corrupt == 0 && timing->read_index > 0) {
+        read = std::max(read, static_cast<std::uint64_t>(timing->read_index) / frameBytes);
+    }
+    std::uint64_t from = read + *settings_.marginFrames;
     // So late in the queue that the next buffer is as early: nothing to rewrite.
     if (from >= written_) {
         return;

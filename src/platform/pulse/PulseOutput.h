@@ -25,12 +25,12 @@ struct PulseOutputSettings {
     // while the queue stays long.
     std::uint32_t bufferFrames = 1024;
     std::uint32_t requestFrames = 256;
-    // How far after the frame being played, as the server has just told it, a new
+    // How far after the sink's read index, as the server has just told it, a new
     // voice starts in queued audio: the time the rewritten audio takes to reach the
-    // server and the sink's read-ahead. Below 96 frames the first frames of some
-    // voices were already read on a private daemon's null sink.
-    // Absent: voices start after everything queued, as a plain stream's would.
-    std::optional<std::uint32_t> marginFrames = 96;
+    // server, while the sink may read on. At 48 frames one voice in six lost its
+    // first frames on a private daemon's null sink, at 64 a few under load, at 80
+    // none. Absent: voices start after everything queued, as a plain stream's would.
+    std::optional<std::uint32_t> marginFrames = 80;
 };
 
 class PulseOutput final : public AudioOutput {

@@ -138,5 +138,49 @@ TEST_F(PulseRewrite, AVoiceStartedInQueuedAudioIsHeardOnceWholeAndWithoutASeam) 
     }
 }
 
+// Right after a paused stream starts the sink takes a whole latency's worth of the
+// queue at once, far past the frame it plays: a voice started then must land
+// after what the sink has taken, or its attack is never heard.
+TEST_F(PulseRewrite, TheFirstVoiceAfterAPauseIsHeardWhole) {
+    ensureQtApp();
+    std::vector<float> click(200);
+    for (std::size_t i = 0; i < click.size(); ++i) {
+        click[i] = 0.5f * (1.0f - static_cast<float>(i) / 200.0f) * (i % 2 == 0 ? 1.0f : -1.0f);
+    }
+    PulseOutput::Settings settings;
+    settings.marginFrames = 200; // more than enough in a running stream
+    PulseDevices devices;
+    auto output = std::make_unique<PulseOutput>("Tessul", settings);
+    PulseOutput* pulse = output.get();
+    SoundEngine engine(std::move(output), devices);
+    auto bank = std::make_unique<VoiceBank>();
+    bank->add("click", {click});
+    engine.setBank(std::move(bank));
+    MonitorRecorder monitor("out.monitor");
+    ASSERT_TRUE(monitor.recording());
+
+    // The stream is made paused: the first round is its very first start.
+    for (int round = 0; round < 3; ++round) {
+        if (round > 0) {
+            pulse->pause();
+        }
+        pumpFor(std::chrono::milliseconds(300));
+        const std::uint64_t before = pulse->rewrites();
+        const std::uint64_t at = HostClock::nowNanos();
+        ASSERT_TRUE(engine.ensureRunning());
+        engine.core().play(engine.bank()->pool("click")[0], 1, 0, 1, at, VoiceStage::none);
+        pumpFor(std::chrono::milliseconds(300));
+        EXPECT_EQ(pulse->rewrites() - before, 1u) << "round " << round;
+        const auto first = monitor.firstAbove(0.05f, at - 5'000'000);
+        ASSERT_TRUE(first) << monitor.around(at);
+        const std::vector<float> heard = monitor.leftFrom(*first, click.size());
+        ASSERT_EQ(heard.size(), click.size());
+        // A sample's last frame is only ever an interpolation partner.
+        for (std::size_t i = 0; i + 1 < click.size(); ++i) {
+            ASSERT_NEAR(heard[i], click[i], 1e-4) << "round " << round << ", frame " << i;
+        }
+    }
+}
+
 } // namespace
 } // namespace tessul::test
