@@ -22,14 +22,18 @@ void Swatch::setHex(std::string_view hex) {
     }
 }
 
+void Swatch::paint(QPainter& painter, const QRectF& square, const QColor& color) {
+    const double radius = cornerRadius(square.width());
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawRoundedRect(square, radius, radius);
+}
+
 void Swatch::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color_);
     const QRectF square(QPointF(0, 0), QSizeF(edge_, edge_));
-    painter.drawRoundedRect(square.translated(QRectF(rect()).center() - square.center()),
-                            cornerRadius(edge_), cornerRadius(edge_));
+    paint(painter, square.translated(QRectF(rect()).center() - square.center()), color_);
 }
 
 } // namespace tessul

@@ -7,6 +7,8 @@
 
 #include <string_view>
 
+class QPainter;
+
 namespace tessul {
 
 class Swatch : public QWidget {
@@ -20,6 +22,9 @@ public:
 
     // Corner radius of a swatch `edge` wide.
     static double cornerRadius(double edge) { return 0.3 * edge; }
+    // Fills `square` as a swatch of `color`: the rows and buttons that show a colour
+    // draw it with this, so that every swatch has the same corners.
+    static void paint(QPainter& painter, const QRectF& square, const QColor& color);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -67,10 +67,7 @@ void BoardRow::paintEvent(QPaintEvent*) {
 
     const QRectF inner = QRectF(rect()).adjusted(sidePadding, 0, -sidePadding, 0);
     const QRectF swatch(inner.left(), inner.center().y() - swatchEdge / 2, swatchEdge, swatchEdge);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color_);
-    const double radius = Swatch::cornerRadius(swatchEdge);
-    painter.drawRoundedRect(swatch, radius, radius);
+    Swatch::paint(painter, swatch, color_);
 
     double right = inner.right();
     if (selected_) {

@@ -60,10 +60,7 @@ void SidebarRow::paintEvent(QPaintEvent*) {
         painter.drawRoundedRect(QRectF(rect()), 5, 5);
     }
     double x = sidePadding;
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color_);
-    painter.drawRoundedRect(QRectF(x, (height() - swatchEdge) / 2, swatchEdge, swatchEdge),
-                            Swatch::cornerRadius(swatchEdge), Swatch::cornerRadius(swatchEdge));
+    Swatch::paint(painter, QRectF(x, (height() - swatchEdge) / 2, swatchEdge, swatchEdge), color_);
     x += swatchEdge + gap;
 
     int right = width() - sidePadding;

@@ -1,5 +1,6 @@
 #include "ui/studio/SoundButton.h"
 
+#include "ui/controls/Swatch.h"
 #include "ui/theme/TextStyle.h"
 #include "ui/theme/Theme.h"
 
@@ -77,10 +78,7 @@ void SoundButton::paintEvent(QPaintEvent*) {
 
     const QFontMetrics m = fontMetrics();
     double x = sidePadding;
-    const QRectF swatch(x, (height() - swatchEdge) / 2, swatchEdge, swatchEdge);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color_);
-    painter.drawRoundedRect(swatch, 0.3 * swatchEdge, 0.3 * swatchEdge);
+    Swatch::paint(painter, QRectF(x, (height() - swatchEdge) / 2, swatchEdge, swatchEdge), color_);
     x += swatchEdge + gap;
 
     const int countWidth = m.horizontalAdvance(countText());

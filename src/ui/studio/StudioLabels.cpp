@@ -31,10 +31,7 @@ QIcon swatchIcon(std::string_view hex, int edge) {
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(colorFromHex(hex));
-    const double radius = Swatch::cornerRadius(edge);
-    painter.drawRoundedRect(QRectF(0, 0, edge, edge), radius, radius);
+    Swatch::paint(painter, QRectF(0, 0, edge, edge), colorFromHex(hex));
     painter.end();
     return QIcon(picture);
 }
