@@ -1,6 +1,7 @@
 #include "ui/controls/Card.h"
 
 #include "ui/controls/ElidedLabel.h"
+#include "ui/theme/Outline.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -53,14 +54,9 @@ void Card::placeHeader() {
 }
 
 void Card::paintEvent(QPaintEvent*) {
-    const Theme& theme = Theme::instance();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    // The border lies inside the edge: the rectangle is inset by half the pen.
-    const QRectF panel = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setBrush(theme.color(ColorRole::controlBackground));
-    painter.setPen(QPen(theme.color(ColorRole::separator), 1));
-    painter.drawRoundedRect(panel, 12, 12);
+    paintPanel(painter, QRectF(rect()), 12);
 }
 
 } // namespace tessul

@@ -1,5 +1,6 @@
 #include "ui/controls/FormSection.h"
 
+#include "ui/theme/Outline.h"
 #include "ui/theme/Theme.h"
 
 #include <QPainter>
@@ -35,14 +36,9 @@ void FormSection::drawSeparators(QPainter& painter, const QList<QWidget*>& rows)
 }
 
 void FormSection::paintEvent(QPaintEvent*) {
-    const Theme& theme = Theme::instance();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    // The border lies inside the edge: the rectangle is inset by half the pen.
-    const QRectF panel = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setBrush(theme.color(ColorRole::controlBackground));
-    painter.setPen(QPen(theme.color(ColorRole::separator), 1));
-    painter.drawRoundedRect(panel, 8, 8);
+    paintPanel(painter, QRectF(rect()), 8);
     painter.setRenderHint(QPainter::Antialiasing, false);
     drawSeparators(painter, rowWidgets_);
 }

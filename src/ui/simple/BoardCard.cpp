@@ -5,6 +5,7 @@
 #include "ui/controls/Swatch.h"
 #include "ui/simple/PickArea.h"
 #include "ui/simple/PlayButton.h"
+#include "ui/theme/Outline.h"
 #include "ui/theme/Theme.h"
 
 #include <QHBoxLayout>
@@ -71,14 +72,12 @@ void BoardCard::paintEvent(QPaintEvent*) {
     const Theme& theme = Theme::instance();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const double line = selected_ ? 1.5 : 1;
-    // The outline lies inside the edge: the rectangle is inset by half the pen.
-    const QRectF shape = QRectF(rect()).adjusted(line / 2, line / 2, -line / 2, -line / 2);
     QColor fill = theme.color(ColorRole::accent);
     fill.setAlphaF(0.1f);
-    painter.setBrush(selected_ ? fill : theme.color(ColorRole::controlBackground));
-    painter.setPen(QPen(theme.color(selected_ ? ColorRole::accent : ColorRole::separator), line));
-    painter.drawRoundedRect(shape, cornerRadius, cornerRadius);
+    paintOutlined(painter, QRectF(rect()), cornerRadius,
+                  selected_ ? fill : theme.color(ColorRole::controlBackground),
+                  theme.color(selected_ ? ColorRole::accent : ColorRole::separator),
+                  selected_ ? 1.5 : 1);
 }
 
 } // namespace tessul

@@ -16,6 +16,7 @@
 #include "ui/studio/SoundButton.h"
 #include "ui/studio/StudioLabels.h"
 #include "ui/studio/ThinScrollBars.h"
+#include "ui/theme/Outline.h"
 #include "ui/theme/TextStyle.h"
 #include "ui/theme/Theme.h"
 
@@ -60,12 +61,9 @@ protected:
             picture_ = QPixmap(size() * ratio);
             picture_.setDevicePixelRatio(ratio);
             picture_.fill(Qt::transparent);
-            const Theme& theme = Theme::instance();
             QPainter painter(&picture_);
             painter.setRenderHint(QPainter::Antialiasing);
-            painter.setBrush(theme.color(ColorRole::controlBackground));
-            painter.setPen(QPen(theme.color(ColorRole::separator), 1));
-            painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+            paintPanel(painter, QRectF(rect()), 14);
         }
         QPainter painter(this);
         for (const QRect& part : event->region()) {

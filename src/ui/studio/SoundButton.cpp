@@ -1,6 +1,7 @@
 #include "ui/studio/SoundButton.h"
 
 #include "ui/controls/Swatch.h"
+#include "ui/theme/Outline.h"
 #include "ui/theme/TextStyle.h"
 #include "ui/theme/Theme.h"
 
@@ -66,15 +67,12 @@ void SoundButton::paintEvent(QPaintEvent*) {
     const Theme& theme = Theme::instance();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    // The outline lies inside the edge: the tile is inset by half its pen.
-    const QRectF tile = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QColor fill = theme.color(selected_ ? ColorRole::accent : ColorRole::controlBackground);
     if (selected_) {
         fill.setAlphaF(0.18f);
     }
-    painter.setBrush(fill);
-    painter.setPen(QPen(theme.color(selected_ ? ColorRole::accent : ColorRole::separator), 1));
-    painter.drawRoundedRect(tile, cornerRadius, cornerRadius);
+    paintOutlined(painter, QRectF(rect()), cornerRadius, fill,
+                  theme.color(selected_ ? ColorRole::accent : ColorRole::separator));
 
     const QFontMetrics m = fontMetrics();
     double x = sidePadding;

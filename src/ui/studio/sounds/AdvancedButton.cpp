@@ -1,5 +1,6 @@
 #include "ui/studio/sounds/AdvancedButton.h"
 
+#include "ui/theme/Outline.h"
 #include "ui/theme/TextStyle.h"
 #include "ui/theme/Theme.h"
 
@@ -43,15 +44,11 @@ void AdvancedButton::paintEvent(QPaintEvent*) {
     const Theme& theme = Theme::instance();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    // The border lies inside the edge: the panel is inset by half the pen.
-    const QRectF panel = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QColor fill = theme.color(ColorRole::controlBackground);
     if (isDown()) {
         fill = fill.darker(108);
     }
-    painter.setBrush(fill);
-    painter.setPen(QPen(theme.color(ColorRole::separator), 1));
-    painter.drawRoundedRect(panel, 8, 8);
+    paintOutlined(painter, QRectF(rect()), 8, fill, theme.color(ColorRole::separator));
 
     const QRect inside = rect().adjusted(padding, padding, -padding, -padding);
     const int titleWidth = fontMetrics().horizontalAdvance(text());

@@ -1,5 +1,6 @@
 #include "ui/studio/sounds/LayerToggle.h"
 
+#include "ui/theme/Outline.h"
 #include "ui/theme/TextStyle.h"
 #include "ui/theme/Theme.h"
 
@@ -27,11 +28,8 @@ void LayerToggle::paintEvent(QPaintEvent*) {
     if (on) {
         fill.setAlphaF(0.25f);
     }
-    // The outline lies inside the edge: the square is inset by half its pen.
-    const QRectF square = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setBrush(fill);
-    painter.setPen(QPen(theme.color(on ? ColorRole::accent : ColorRole::separator), 1));
-    painter.drawRoundedRect(square, 6, 6);
+    paintOutlined(painter, QRectF(rect()), 6, fill,
+                  theme.color(on ? ColorRole::accent : ColorRole::separator));
     painter.setPen(theme.color(ColorRole::primaryText));
     painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
 }
