@@ -27,10 +27,19 @@ BoardRow::BoardRow(QWidget* parent) : QAbstractButton(parent) {
 }
 
 void BoardRow::show(const Board& board, bool selected) {
+    QString name = QString::fromStdString(board.name);
+    QString detail = QString::fromStdString(board.detail);
+    const QColor color = colorFromHex(board.colorHex);
+    // The panel writes every row on any change it follows, a volume drag included:
+    // a row that shows the same stays as it is.
+    if (board.id == id_ && name == name_ && detail == detail_ && color == color_ &&
+        board.builtIn == builtIn_ && selected == selected_) {
+        return;
+    }
     id_ = board.id;
-    name_ = QString::fromStdString(board.name);
-    detail_ = QString::fromStdString(board.detail);
-    color_ = colorFromHex(board.colorHex);
+    name_ = std::move(name);
+    detail_ = std::move(detail);
+    color_ = color;
     builtIn_ = board.builtIn;
     selected_ = selected;
     setFixedHeight(selected ? selectedHeight : plainHeight);

@@ -92,8 +92,13 @@ StatusStrip::StatusStrip(QWidget* parent)
 }
 
 void StatusStrip::show(TapState state, std::optional<Silence> silence) {
+    // The panel writes the strip on any change it follows, a volume drag included.
+    if (state == state_ && silence == silence_) {
+        return;
+    }
     const Look look = lookOf(state, silence);
     state_ = state;
+    silence_ = silence;
     symbolName_ = look.symbol;
     const auto path = Symbols::named(look.symbol);
     symbol_->setVisible(path.has_value());

@@ -49,6 +49,7 @@ private:
     const char* symbolName_ = "";
     bool banner_ = false;
     std::optional<TapState> state_;
+    std::optional<Silence> silence_;
 };
 
 } // namespace tessul
