@@ -37,8 +37,9 @@ void CheckBox::paintEvent(QPaintEvent*) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(theme.color(ColorRole::accent));
         painter.drawRoundedRect(box, 4, 4);
-        Symbols::paint(painter, Symbols::checkmark(), box.adjusted(1.5, 1.5, -1.5, -1.5),
-                       Qt::white);
+        // Outlined once, not at every repaint: a sheet can hold a list of ticks.
+        static const QPainterPath mark = Symbols::checkmark();
+        Symbols::paint(painter, mark, box.adjusted(1.5, 1.5, -1.5, -1.5), Qt::white);
     } else {
         painter.setPen(QPen(theme.color(ColorRole::tertiaryText), 1));
         painter.setBrush(theme.color(ColorRole::controlBackground));

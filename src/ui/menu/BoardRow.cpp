@@ -83,7 +83,8 @@ void BoardRow::paintEvent(QPaintEvent*) {
         const QFont bold = textFont(TextStyle::caption, QFont::Bold);
         const double mark = QFontMetricsF(bold).height() * 0.8;
         const QRectF check(right - mark, inner.center().y() - mark / 2, mark, mark);
-        Symbols::paint(painter, Symbols::checkmark(), check, theme.color(ColorRole::accent));
+        static const QPainterPath checkmark = Symbols::checkmark(); // outlined once
+        Symbols::paint(painter, checkmark, check, theme.color(ColorRole::accent));
         right = check.left() - spacing;
     }
 

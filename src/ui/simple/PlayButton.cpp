@@ -38,7 +38,9 @@ void PlayButton::paintEvent(QPaintEvent*) {
     }
     QRectF symbol(0, 0, symbolSide, symbolSide);
     symbol.moveCenter(circle.center());
-    Symbols::paint(painter, Symbols::playFill(), symbol,
+    // Outlined and united once, not at every repaint.
+    static const QPainterPath play = Symbols::playFill();
+    Symbols::paint(painter, play, symbol,
                    selected_ ? QColor(Qt::white) : theme.color(ColorRole::primaryText));
 }
 
