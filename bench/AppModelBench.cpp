@@ -4,19 +4,17 @@
 // between batches, standing in for the audio thread.
 #include "ModelOnRealPacks.h"
 #include "Percentile.h"
+#include "StampedKeys.h"
 #include "app/AppModel.h"
 #include "app/SoundEngine.h"
 #include "support/QtApp.h"
 
-#include <QSocketNotifier>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <memory>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace tessul {
@@ -77,21 +75,16 @@ void BM_KeyPathDuringSliderDrag(benchmark::State& state) {
     constexpr int keys = 1000;
     std::vector<double> micros;
     for (auto _ : state) {
-        int fds[2];
-        if (pipe(fds) != 0) {
+        bench::StampedKeys typed([&](std::uint64_t stamp) {
+            m.keys->send(bench::typedKeyCodes[micros.size() % std::size(bench::typedKeyCodes)],
+                         true, stamp);
+            micros.push_back(static_cast<double>(HostClock::nowNanos() - stamp) / 1e3);
+            m.output->pull(0);
+        });
+        if (!typed.open()) {
             state.SkipWithError("no pipe");
             return;
         }
-        QSocketNotifier readable(fds[0], QSocketNotifier::Read);
-        QObject::connect(&readable, &QSocketNotifier::activated, [&] {
-            std::uint64_t stamp = 0;
-            if (read(fds[0], &stamp, sizeof stamp) == sizeof stamp) {
-                m.keys->send(bench::typedKeyCodes[micros.size() % std::size(bench::typedKeyCodes)],
-                             true, stamp);
-                micros.push_back(static_cast<double>(HostClock::nowNanos() - stamp) / 1e3);
-                m.output->pull(0);
-            }
-        });
         QTimer drag;
         double depth = 0;
         QObject::connect(&drag, &QTimer::timeout, [&] {
@@ -99,24 +92,11 @@ void BM_KeyPathDuringSliderDrag(benchmark::State& state) {
             m.model->edit([depth](Board& b) { b.character.depth = depth; });
         });
         drag.start(16);
-        std::atomic<bool> done{false};
-        std::thread typist([&] {
-            for (int i = 0; i < keys; ++i) {
-                // Between 2 and 5 ms apart, so that keys meet edits at every phase.
-                std::this_thread::sleep_for(std::chrono::microseconds(2000 + (i * 7919) % 3000));
-                const std::uint64_t stamp = HostClock::nowNanos();
-                if (write(fds[1], &stamp, sizeof stamp) != sizeof stamp) {
-                    break;
-                }
-            }
-            done = true;
-        });
-        test::pumpUntil([&] { return done && micros.size() >= keys; },
+        typed.type(keys);
+        test::pumpUntil([&] { return typed.typed() && micros.size() >= keys; },
                         std::chrono::milliseconds(60000));
-        typist.join();
+        typed.join();
         drag.stop();
-        close(fds[0]);
-        close(fds[1]);
     }
     if (micros.empty()) {
         state.SkipWithError("no key reached the model");

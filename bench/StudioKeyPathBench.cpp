@@ -6,6 +6,7 @@
 // that wait. The same run without a window is the reference.
 #include "ModelOnRealPacks.h"
 #include "Percentile.h"
+#include "StampedKeys.h"
 #include "app/AppModel.h"
 #include "app/SoundEngine.h"
 #include "support/QtApp.h"
@@ -16,17 +17,13 @@
 #include "ui/studio/StudioWindow.h"
 
 #include <QEventLoop>
-#include <QSocketNotifier>
 #include <QTimer>
 #include <QWindow>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <memory>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace tessul {
@@ -76,17 +73,7 @@ void BM_KeyToRingWithTheStudio(benchmark::State& state) {
         } else {
             test::pumpFor(std::chrono::milliseconds(300));
         }
-        int fds[2];
-        if (pipe(fds) != 0) {
-            state.SkipWithError("no pipe");
-            return;
-        }
-        QSocketNotifier readable(fds[0], QSocketNotifier::Read);
-        QObject::connect(&readable, &QSocketNotifier::activated, [&] {
-            std::uint64_t stamp = 0;
-            if (read(fds[0], &stamp, sizeof stamp) != sizeof stamp) {
-                return;
-            }
+        bench::StampedKeys typed([&](std::uint64_t stamp) {
             const std::int64_t code =
                 bench::typedKeyCodes[micros.size() % std::size(bench::typedKeyCodes)];
             m.keys->send(code, true, stamp);
@@ -99,32 +86,23 @@ void BM_KeyToRingWithTheStudio(benchmark::State& state) {
                     [code](const KeyCap* cap) { return cap->isLit() && cap->key().code == code; }));
             }
         });
-        std::atomic<bool> done{false};
-        std::thread typist([&] {
-            for (int i = 0; i < keys; ++i) {
-                // Between 2 and 5 ms apart, so that keys meet repaints at every phase.
-                std::this_thread::sleep_for(std::chrono::microseconds(2000 + (i * 7919) % 3000));
-                const std::uint64_t stamp = HostClock::nowNanos();
-                if (write(fds[1], &stamp, sizeof stamp) != sizeof stamp) {
-                    break;
-                }
-            }
-            done = true;
-        });
+        if (!typed.open()) {
+            state.SkipWithError("no pipe");
+            return;
+        }
+        typed.type(keys);
         // A loop that sleeps until something happens, as the program's does.
         QEventLoop loop;
         QTimer check;
         QObject::connect(&check, &QTimer::timeout, [&] {
-            if (done && micros.size() >= keys) {
+            if (typed.typed() && micros.size() >= keys) {
                 loop.quit();
             }
         });
         check.start(50);
         QTimer::singleShot(60000, &loop, &QEventLoop::quit);
         loop.exec();
-        typist.join();
-        close(fds[0]);
-        close(fds[1]);
+        typed.join();
     }
     if (micros.empty()) {
         state.SkipWithError("no key reached the model");
