@@ -1,15 +1,13 @@
 // The recording and import flow for real: real Model M keystrokes (the spring pack's
 // recordings) played into the private daemon's default source are recorded through
 // the application model, cut into a session and made into a sound that plays them.
+#include "PulseRecordingModel.h"
 #include "PulseTesting.h"
 
 #include "Paplay.h"
 #include "app/AppModel.h"
 #include "app/SampleLibrary.h"
 #include "app/platform/AudioFiles.h"
-#include "platform/null/NullDevices.h"
-#include "platform/null/NullOutput.h"
-#include "platform/null/NullSessionState.h"
 #include "support/QtApp.h"
 #include "support/ScopedEnv.h"
 #include "support/TempFolder.h"
@@ -92,15 +90,7 @@ protected:
         }
         test::ensureQtApp();
         useSource("mic44.monitor");
-        AppServices services;
-        services.output = std::make_unique<NullOutput>();
-        services.devices = std::make_unique<NullDevices>();
-        services.session = std::make_unique<NullSessionState>();
-        services.input = std::make_unique<PulseInput>();
-        services.settingsFile =
-            QString::fromStdString((home_.dataHome() / "settings.ini").string());
-        model_ = std::make_unique<AppModel>(std::move(services));
-        model_->start();
+        model_ = test::startPulseRecordingModel(home_);
         ASSERT_TRUE(test::pumpUntil([&] { return !model_->renderPending(); }, 30000ms));
     }
 

@@ -5,13 +5,11 @@
 // on the Sounds page that plays the kept strokes.
 #include "FakePrompts.h"
 #include "Paplay.h"
+#include "PulseRecordingModel.h"
 #include "PulseTesting.h"
 #include "SpringTyping.h"
 
 #include "app/AppModel.h"
-#include "platform/null/NullDevices.h"
-#include "platform/null/NullOutput.h"
-#include "platform/null/NullSessionState.h"
 #include "support/QtApp.h"
 #include "support/ScopedEnv.h"
 #include "support/TempFolder.h"
@@ -46,15 +44,7 @@ protected:
         }
         test::widgetApp();
         useSource("mic44.monitor");
-        AppServices services;
-        services.output = std::make_unique<NullOutput>();
-        services.devices = std::make_unique<NullDevices>();
-        services.session = std::make_unique<NullSessionState>();
-        services.input = std::make_unique<PulseInput>();
-        services.settingsFile =
-            QString::fromStdString((home_.dataHome() / "settings.ini").string());
-        model_ = std::make_unique<AppModel>(std::move(services));
-        model_->start();
+        model_ = test::startPulseRecordingModel(home_);
         ASSERT_TRUE(test::pumpUntil([&] { return !model_->renderPending(); }, 30000ms));
     }
 
