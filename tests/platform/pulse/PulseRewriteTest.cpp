@@ -8,8 +8,12 @@
 #include "support/QtApp.h"
 
 #include <cmath>
+#include <initializer_list>
+#include <memory>
 #include <numbers>
 #include <random>
+#include <utility>
+#include <vector>
 
 namespace tessul::test {
 namespace {
@@ -25,29 +29,48 @@ struct Heard {
     double worstElsewhere = 0; // the largest break in the tone outside the click
 };
 
+// A sound engine on the real output with `settings`, playing the one-sample sounds
+// `sounds` (name and frames).
+struct EngineOnPulse {
+    EngineOnPulse(const PulseOutput::Settings& settings,
+                  std::initializer_list<std::pair<const char*, const std::vector<float>&>> sounds) {
+        ensureQtApp();
+        auto output = std::make_unique<PulseOutput>("Tessul", settings);
+        pulse = output.get();
+        engine = std::make_unique<SoundEngine>(std::move(output), devices);
+        auto bank = std::make_unique<VoiceBank>();
+        for (const auto& [name, frames] : sounds) {
+            bank->add(name, {frames});
+        }
+        engine->setBank(std::move(bank));
+    }
+
+    // Starts the sound `name` for a key pressed at `at`.
+    void play(const char* name, std::uint64_t at) {
+        engine->core().play(engine->bank()->pool(name)[0], 1, 0, 1, at, VoiceStage::none);
+    }
+
+    PulseDevices devices;
+    PulseOutput* pulse = nullptr;
+    std::unique_ptr<SoundEngine> engine;
+};
+
 // Plays the tone, then the click into it, and reads the two back from the monitor;
 // `rewrites` tells whether the click was started in queued audio.
 Heard playInto(const PulseOutput::Settings& settings, const std::vector<float>& tone,
                const std::vector<float>& click, std::uint64_t* rewrites) {
-    ensureQtApp();
-    PulseDevices devices;
-    auto output = std::make_unique<PulseOutput>("Tessul", settings);
-    PulseOutput* pulse = output.get();
-    SoundEngine engine(std::move(output), devices);
-    auto bank = std::make_unique<VoiceBank>();
-    bank->add("tone", {tone});
-    bank->add("click", {click});
-    engine.setBank(std::move(bank));
+    EngineOnPulse on(settings, {{"tone", tone}, {"click", click}});
+    PulseOutput* pulse = on.pulse;
     MonitorRecorder monitor("out.monitor");
     EXPECT_TRUE(monitor.recording());
-    EXPECT_TRUE(engine.ensureRunning());
+    EXPECT_TRUE(on.engine->ensureRunning());
     pumpFor(std::chrono::milliseconds(200));
-    engine.core().play(engine.bank()->pool("tone")[0], 1, 0, 1, 0, VoiceStage::none);
+    on.play("tone", 0);
     pumpFor(std::chrono::milliseconds(400));
     const std::uint64_t underrunsBefore = pulse->underruns();
     const std::uint64_t before = pulse->rewrites();
     const std::uint64_t at = HostClock::nowNanos();
-    engine.core().play(engine.bank()->pool("click")[0], 1, 0, 1, at, VoiceStage::none);
+    on.play("click", at);
     pumpFor(std::chrono::milliseconds(400));
     *rewrites = pulse->rewrites() - before;
     Heard heard;
@@ -142,20 +165,14 @@ TEST_F(PulseRewrite, AVoiceStartedInQueuedAudioIsHeardOnceWholeAndWithoutASeam) 
 // queue at once, far past the frame it plays: a voice started then must land
 // after what the sink has taken, or its attack is never heard.
 TEST_F(PulseRewrite, TheFirstVoiceAfterAPauseIsHeardWhole) {
-    ensureQtApp();
     std::vector<float> click(200);
     for (std::size_t i = 0; i < click.size(); ++i) {
         click[i] = 0.5f * (1.0f - static_cast<float>(i) / 200.0f) * (i % 2 == 0 ? 1.0f : -1.0f);
     }
     PulseOutput::Settings settings;
     settings.marginFrames = 200; // more than enough in a running stream
-    PulseDevices devices;
-    auto output = std::make_unique<PulseOutput>("Tessul", settings);
-    PulseOutput* pulse = output.get();
-    SoundEngine engine(std::move(output), devices);
-    auto bank = std::make_unique<VoiceBank>();
-    bank->add("click", {click});
-    engine.setBank(std::move(bank));
+    EngineOnPulse on(settings, {{"click", click}});
+    PulseOutput* pulse = on.pulse;
     MonitorRecorder monitor("out.monitor");
     ASSERT_TRUE(monitor.recording());
 
@@ -167,8 +184,8 @@ TEST_F(PulseRewrite, TheFirstVoiceAfterAPauseIsHeardWhole) {
         pumpFor(std::chrono::milliseconds(300));
         const std::uint64_t before = pulse->rewrites();
         const std::uint64_t at = HostClock::nowNanos();
-        ASSERT_TRUE(engine.ensureRunning());
-        engine.core().play(engine.bank()->pool("click")[0], 1, 0, 1, at, VoiceStage::none);
+        ASSERT_TRUE(on.engine->ensureRunning());
+        on.play("click", at);
         pumpFor(std::chrono::milliseconds(300));
         EXPECT_EQ(pulse->rewrites() - before, 1u) << "round " << round;
         const auto first = monitor.firstAbove(0.05f, at - 5'000'000);
