@@ -1,8 +1,5 @@
 #include "ClickStreams.h"
 
-#include <spa/param/audio/format-utils.h>
-#include <spa/pod/builder.h>
-
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -110,58 +107,18 @@ void PulseClickStream::onUnderflow(pa_stream*, void* self) {
     static_cast<PulseClickStream*>(self)->underruns_.fetch_add(1);
 }
 
-PipeWireClickStream::PipeWireClickStream(const std::string& sink) {
-    pw_init(nullptr, nullptr);
-    events_.version = PW_VERSION_STREAM_EVENTS;
-    events_.process = &PipeWireClickStream::onProcess;
-    loop_ = pw_thread_loop_new("tessul-reference", nullptr);
-    context_ = pw_context_new(pw_thread_loop_get_loop(loop_),
-                              pw_properties_new(PW_KEY_CONFIG_NAME, "client-rt.conf", nullptr), 0);
-    pw_thread_loop_start(loop_);
-    pw_thread_loop_lock(loop_);
-    core_ = pw_context_connect(context_, nullptr, 0);
-    if (core_ != nullptr) {
-        pw_properties* props = pw_properties_new(PW_KEY_MEDIA_TYPE, "Audio", PW_KEY_MEDIA_CATEGORY,
-                                                 "Playback", PW_KEY_TARGET_OBJECT, sink.c_str(),
-                                                 PW_KEY_NODE_LATENCY, "128/48000", nullptr);
-        stream_ = pw_stream_new(core_, "reference", props);
-        pw_stream_add_listener(stream_, &listener_, &events_, this);
-        std::uint8_t storage[512];
-        spa_pod_builder builder{};
-        spa_pod_builder_init(&builder, storage, sizeof(storage));
-        spa_audio_info_raw info{};
-        info.format = SPA_AUDIO_FORMAT_F32;
-        info.rate = 48000;
-        info.channels = 2;
-        info.position[0] = SPA_AUDIO_CHANNEL_FL;
-        info.position[1] = SPA_AUDIO_CHANNEL_FR;
-        const spa_pod* params[] = {
-            spa_format_audio_raw_build(&builder, SPA_PARAM_EnumFormat, &info)};
-        const auto flags = static_cast<pw_stream_flags>(
-            PW_STREAM_FLAG_AUTOCONNECT | PW_STREAM_FLAG_MAP_BUFFERS | PW_STREAM_FLAG_RT_PROCESS);
-        ready_ = pw_stream_connect(stream_, PW_DIRECTION_OUTPUT, PW_ID_ANY, flags, params, 1) == 0;
-    }
-    pw_thread_loop_unlock(loop_);
-}
+PipeWireClickStream::PipeWireClickStream(const std::string& sink)
+    : stream_("tessul-reference", "reference",
+              pw_properties_new(PW_KEY_MEDIA_TYPE, "Audio", PW_KEY_MEDIA_CATEGORY, "Playback",
+                                PW_KEY_TARGET_OBJECT, sink.c_str(), PW_KEY_NODE_LATENCY,
+                                "128/48000", nullptr),
+              PW_DIRECTION_OUTPUT, this, &PipeWireClickStream::onProcess) {}
 
-PipeWireClickStream::~PipeWireClickStream() {
-    pw_thread_loop_lock(loop_);
-    if (stream_ != nullptr) {
-        spa_hook_remove(&listener_);
-        pw_stream_destroy(stream_);
-    }
-    if (core_ != nullptr) {
-        pw_core_disconnect(core_);
-    }
-    pw_thread_loop_unlock(loop_);
-    pw_thread_loop_stop(loop_);
-    pw_context_destroy(context_);
-    pw_thread_loop_destroy(loop_);
-}
+PipeWireClickStream::~PipeWireClickStream() = default;
 
 void PipeWireClickStream::onProcess(void* self) noexcept {
     auto* s = static_cast<PipeWireClickStream*>(self);
-    pw_buffer* buffer = pw_stream_dequeue_buffer(s->stream_);
+    pw_buffer* buffer = pw_stream_dequeue_buffer(s->stream_.stream());
     if (buffer == nullptr) {
         return;
     }
@@ -172,7 +129,8 @@ void PipeWireClickStream::onProcess(void* self) noexcept {
         frames = std::min<std::uint32_t>(
             frames, buffer->requested != 0 ? static_cast<std::uint32_t>(buffer->requested) : 128);
         pw_time time{};
-        if (pw_stream_get_time_n(s->stream_, &time, sizeof(time)) == 0 && time.rate.denom != 0) {
+        if (pw_stream_get_time_n(s->stream_.stream(), &time, sizeof(time)) == 0 &&
+            time.rate.denom != 0) {
             const std::uint64_t elapsed =
                 (time.ticks - s->lastTicks_) * time.rate.num * 1'000'000'000ull / time.rate.denom;
             if (!s->fresh_ && time.ticks > s->lastTicks_ && elapsed > s->lastSpan_ * 3 / 2) {
@@ -195,7 +153,7 @@ void PipeWireClickStream::onProcess(void* self) noexcept {
         data.chunk->stride = static_cast<std::int32_t>(frameBytes);
         data.chunk->size = frames * frameBytes;
     }
-    pw_stream_queue_buffer(s->stream_, buffer);
+    pw_stream_queue_buffer(s->stream_.stream(), buffer);
 }
 
 } // namespace tessul::bench

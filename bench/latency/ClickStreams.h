@@ -3,6 +3,7 @@
 // engine's figures can be read beside what the same server gives anyone.
 #pragma once
 
+#include "PipeWireStereoStream.h"
 #include "app/platform/AudioOutput.h"
 
 #include <pipewire/pipewire.h>
@@ -57,26 +58,20 @@ public:
     PipeWireClickStream(const PipeWireClickStream&) = delete;
     PipeWireClickStream& operator=(const PipeWireClickStream&) = delete;
 
-    bool ready() const { return ready_; }
+    bool ready() const { return stream_.connected(); }
     void click() { asked_.store(true); }
     std::uint64_t underruns() const { return underruns_.load(); }
 
 private:
     static void onProcess(void* self) noexcept;
 
-    pw_thread_loop* loop_ = nullptr;
-    pw_context* context_ = nullptr;
-    pw_core* core_ = nullptr;
-    pw_stream* stream_ = nullptr;
-    spa_hook listener_{};
-    pw_stream_events events_{};
-    bool ready_ = false;
     std::atomic<bool> asked_{false};
     std::uint32_t left_ = 0; // click frames still to play
     std::uint64_t lastTicks_ = 0;
     std::uint64_t lastSpan_ = 0;
     bool fresh_ = true;
     std::atomic<std::uint64_t> underruns_{0};
+    test::PipeWireStereoStream stream_;
 };
 
 } // namespace tessul::bench

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "MonitorRecording.h"
+#include "PipeWireStereoStream.h"
 
 #include <pipewire/pipewire.h>
 
@@ -26,14 +27,9 @@ private:
     // The data thread: no allocation, no lock.
     static void onProcess(void* self) noexcept;
 
-    pw_thread_loop* loop_ = nullptr;
-    pw_context* context_ = nullptr;
-    pw_core* core_ = nullptr;
-    pw_stream* stream_ = nullptr;
-    spa_hook listener_{};
-    pw_stream_events events_{};
     bool recording_ = false;
     std::atomic<long long> delay_{0};
+    PipeWireStereoStream stream_;
 };
 
 } // namespace tessul::test
