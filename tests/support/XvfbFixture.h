@@ -3,6 +3,7 @@
 #pragma once
 
 #include "support/QtApp.h"
+#include "support/RequirePrograms.h"
 #include "support/XvfbServer.h"
 
 #include <gtest/gtest.h>
@@ -16,14 +17,7 @@ class XvfbFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         ensureQtApp();
-        for (const char* program : {"Xvfb", "xdotool"}) {
-            if (!onPath(program)) {
-                if (requireServers()) {
-                    FAIL() << program << " is not installed";
-                }
-                GTEST_SKIP() << program << " is not installed";
-            }
-        }
+        TESSUL_REQUIRE_PROGRAMS("Xvfb", "xdotool");
         const auto display = server_.start();
         ASSERT_TRUE(display) << "Xvfb did not start";
         display_ = *display;

@@ -17,6 +17,7 @@
 #include "platform/x11/X11HotKeySource.h"
 #include "platform/x11/X11KeySource.h"
 #include "support/QtApp.h"
+#include "support/RequirePrograms.h"
 #include "support/TempFolder.h"
 #include "support/XvfbServer.h"
 
@@ -45,14 +46,7 @@ protected:
         test::ensureQtApp();
         // Recording the sink's monitor must not look like a call on the default source.
         ASSERT_EQ(test::run("pactl set-default-source phones.monitor"), 0);
-        for (const char* program : {"Xvfb", "xdotool"}) {
-            if (!test::onPath(program)) {
-                if (test::requireServers()) {
-                    FAIL() << program << " is not installed";
-                }
-                GTEST_SKIP() << program << " is not installed";
-            }
-        }
+        TESSUL_REQUIRE_PROGRAMS("Xvfb", "xdotool");
         const auto display = xvfb_.start();
         ASSERT_TRUE(display) << "Xvfb did not start";
         display_ = *display;

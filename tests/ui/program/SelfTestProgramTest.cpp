@@ -6,6 +6,7 @@
 #include "PulseTesting.h"
 #include "support/DBusSession.h"
 #include "support/QtApp.h"
+#include "support/RequirePrograms.h"
 #include "support/TempFolder.h"
 #include "support/TessulProcess.h"
 #include "support/XvfbServer.h"
@@ -55,14 +56,7 @@ bool has(const std::string& line, const std::string& part) {
 }
 
 TEST_F(SelfTestProgramTest, logsEveryCheckInOrderAndTheProgramRunsOn) {
-    for (const char* program : {"Xvfb", "xdotool"}) {
-        if (!test::onPath(program)) {
-            if (test::requireServers()) {
-                FAIL() << program << " is not installed";
-            }
-            GTEST_SKIP() << program << " is not installed";
-        }
-    }
+    TESSUL_REQUIRE_PROGRAMS("Xvfb", "xdotool");
     if (test::evdevReadable()) {
         GTEST_SKIP() << "a keyboard under /dev/input is readable, so Tessul hears it and not "
                         "the test's X server";

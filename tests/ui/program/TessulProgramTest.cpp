@@ -6,6 +6,7 @@
 #include "app/platform/HostClock.h"
 #include "support/DBusSession.h"
 #include "support/QtApp.h"
+#include "support/RequirePrograms.h"
 #include "support/TempFolder.h"
 #include "support/TessulProcess.h"
 #include "support/XvfbServer.h"
@@ -53,14 +54,7 @@ protected:
 };
 
 TEST_F(TessulProgramTest, WithoutATrayItOpensTheMainWindowAndTypingIsHeard) {
-    for (const char* program : {"Xvfb", "xdotool", "dbus-daemon"}) {
-        if (!test::onPath(program)) {
-            if (test::requireServers()) {
-                FAIL() << program << " is not installed";
-            }
-            GTEST_SKIP() << program << " is not installed";
-        }
-    }
+    TESSUL_REQUIRE_PROGRAMS("Xvfb", "xdotool", "dbus-daemon");
     if (test::evdevReadable()) {
         GTEST_SKIP() << "a keyboard under /dev/input is readable, so Tessul hears it and not "
                         "the test's X server";
