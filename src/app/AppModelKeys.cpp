@@ -70,17 +70,14 @@ void AppModel::play(std::int64_t code, bool down, std::uint64_t nanos) {
         const Velocity velocity = x > 0.66    ? Velocity::hard
                                   : x >= 0.34 ? Velocity::medium
                                               : Velocity::soft;
-        poolKey_.assign(soundID);
-        poolKey_ += KeySet::stabilised().contains(code) ? "|stab|" : "|key|";
-        poolKey_ += static_cast<char>('0' + rawValue(velocity));
+        VoiceBank::key(poolKey_, soundID, KeySet::stabilised().contains(code), velocity);
         gain = static_cast<float>(g) * (1.0f + 0.3f * (shape.gain - 1.0f));
         rate = rate * (1.0f + 0.5f * (shape.rate - 1.0f));
     } else {
         if (!played.releaseOn(r->release)) {
             return;
         }
-        poolKey_.assign(soundID);
-        poolKey_ += "|release";
+        VoiceBank::releaseKey(poolKey_, soundID);
         gain = static_cast<float>(g) * 0.8f;
     }
     if (!std::isfinite(gain) || !std::isfinite(rate)) {

@@ -28,16 +28,26 @@ const std::vector<Sample>& VoiceBank::pool(const std::string& key) const {
 }
 
 std::string VoiceBank::key(std::string_view sound, bool stabilised, Velocity velocity) {
-    std::string out(sound);
-    out += stabilised ? "|stab|" : "|key|";
-    out += std::to_string(rawValue(velocity));
+    std::string out;
+    key(out, sound, stabilised, velocity);
     return out;
 }
 
 std::string VoiceBank::releaseKey(std::string_view sound) {
-    std::string out(sound);
-    out += "|release";
+    std::string out;
+    releaseKey(out, sound);
     return out;
+}
+
+void VoiceBank::key(std::string& out, std::string_view sound, bool stabilised, Velocity velocity) {
+    out.assign(sound);
+    out += stabilised ? "|stab|" : "|key|";
+    out += static_cast<char>('0' + rawValue(velocity));
+}
+
+void VoiceBank::releaseKey(std::string& out, std::string_view sound) {
+    out.assign(sound);
+    out += "|release";
 }
 
 } // namespace tessul

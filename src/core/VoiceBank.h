@@ -35,6 +35,10 @@ public:
     static std::string key(std::string_view sound, bool stabilised, Velocity velocity);
     // "s1|release": the release pool of a sound.
     static std::string releaseKey(std::string_view sound);
+    // The same keys written over `out`, whose buffer is reused: the key path makes one
+    // for every key event and should not allocate for it.
+    static void key(std::string& out, std::string_view sound, bool stabilised, Velocity velocity);
+    static void releaseKey(std::string& out, std::string_view sound);
 
 private:
     std::map<std::string, std::vector<Sample>> pools_;
