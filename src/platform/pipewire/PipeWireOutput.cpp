@@ -1,6 +1,7 @@
 #include "platform/pipewire/PipeWireOutput.h"
 
 #include "app/platform/HostClock.h"
+#include "platform/InterleavedRender.h"
 
 #include <spa/param/audio/format-utils.h>
 #include <spa/pod/builder.h>
@@ -330,21 +331,7 @@ void PipeWireOutput::process() noexcept {
     lastSpanNanos_ = std::uint64_t{frames} * nanosPerSecond / sampleRate;
     quantum_.store(frames, std::memory_order_relaxed);
 
-    for (std::uint32_t done = 0; done < frames;) {
-        const std::uint32_t n = std::min(chunkFrames, frames - done);
-        if (renderer_ != nullptr) {
-            renderer_->render(n, left_.data(), right_.data(),
-                              heard + std::uint64_t{done} * nanosPerSecond / sampleRate);
-        } else {
-            std::fill_n(left_.data(), n, 0.0f);
-            std::fill_n(right_.data(), n, 0.0f);
-        }
-        for (std::uint32_t i = 0; i < n; ++i) {
-            out[2 * (done + i)] = left_[i];
-            out[2 * (done + i) + 1] = right_[i];
-        }
-        done += n;
-    }
+    renderInterleaved(renderer_, out, frames, heard, 0, left_.data(), right_.data());
     data.chunk->offset = 0;
     data.chunk->stride = static_cast<std::int32_t>(frameBytes);
     data.chunk->size = frames * frameBytes;

@@ -1,6 +1,7 @@
 #include "platform/pulse/PulseOutput.h"
 
 #include "app/platform/HostClock.h"
+#include "platform/InterleavedRender.h"
 #include "platform/RealtimeThread.h"
 
 #include <sys/eventfd.h>
@@ -216,9 +217,11 @@ void PulseOutput::onWake(pa_mainloop_api*, pa_io_event*, int fd, pa_io_event_fla
     auto* out = static_cast<PulseOutput*>(self);
     // The frame being played is known best right after the server said where it
     // reads: ask, and start the voices when it answers.
-    if (!out->timingAsked_ && out->stream_ != nullptr && out->waiting_.load(std::memory_order_relaxed) &&
+    if (!out->timingAsked_ && out->stream_ != nullptr &&
+        out->waiting_.load(std::memory_order_relaxed) &&
         pa_stream_get_state(out->stream_) == PA_STREAM_READY) {
-        if (pa_operation* op = pa_stream_update_timing_info(out->stream_, &PulseOutput::onTiming, out)) {
+        if (pa_operation* op =
+                pa_stream_update_timing_info(out->stream_, &PulseOutput::onTiming, out)) {
             pa_operation_unref(op);
             out->timingAsked_ = true;
             return;
@@ -247,23 +250,8 @@ std::uint64_t PulseOutput::write(std::uint64_t frames, std::uint64_t heard,
             pa_stream_cancel_write(stream_);
             return done;
         }
-        auto* out = static_cast<float*>(data);
-        for (std::size_t at = 0; at < count;) {
-            const auto n =
-                static_cast<std::uint32_t>(std::min<std::size_t>(chunkFrames, count - at));
-            if (renderer_ != nullptr) {
-                renderer_->render(n, left_.data(), right_.data(),
-                                  heard + (done + at) * 1'000'000'000u / sampleRate);
-            } else {
-                std::fill_n(left_.data(), n, 0.0f);
-                std::fill_n(right_.data(), n, 0.0f);
-            }
-            for (std::uint32_t i = 0; i < n; ++i) {
-                out[2 * (at + i)] = left_[i];
-                out[2 * (at + i) + 1] = right_[i];
-            }
-            at += n;
-        }
+        renderInterleaved(renderer_, static_cast<float*>(data), count, heard, done, left_.data(),
+                          right_.data());
         // The first piece of a rewrite goes to its place; the rest follows it.
         if (absoluteFrame && done == 0) {
             pa_stream_write(stream_, data, count * frameBytes, nullptr,
