@@ -12,10 +12,12 @@ SoundEngine::SoundEngine(std::unique_ptr<AudioOutput> output, const DeviceFacts&
       scratchLeft_(AudioOutput::chunkFrames), scratchRight_(AudioOutput::chunkFrames),
       output_(std::move(output)) {
     // Calls of at most a chunk each, and a few to spare for shorter ones.
-    history_.resize(historyFrames / AudioOutput::chunkFrames + 8);
-    for (Call& call : history_) {
-        call.core = core_.makeSnapshot();
-        call.room = room_.makeSnapshot();
+    if (output_->rewinds()) {
+        history_.resize(historyFrames / AudioOutput::chunkFrames + 8);
+        for (Call& call : history_) {
+            call.core = core_.makeSnapshot();
+            call.room = room_.makeSnapshot();
+        }
     }
     core_.setOnPlay(
         [](void* self) noexcept { static_cast<SoundEngine*>(self)->output_->voicesQueued(); },
@@ -131,6 +133,12 @@ void SoundEngine::process(std::uint32_t frames, std::uint32_t glide, float* left
 
 void SoundEngine::render(std::uint32_t frames, float* left, float* right,
                          std::uint64_t nowNanos) noexcept {
+    if (history_.empty()) {
+        core_.startQueued(nowNanos, nullptr, 0);
+        process(frames, frames, left, right, volume_.load(std::memory_order_relaxed));
+        position_ += frames;
+        return;
+    }
     newest_ = (newest_ + 1) % history_.size();
     kept_ = std::min(kept_ + 1, history_.size());
     Call& call = history_[newest_];

@@ -107,6 +107,7 @@ private:
         int startCount = 0;
         bool complete = true; // every voice it started is in `starts`
     };
+    // Empty for an output that never rewinds: nothing is kept then.
     std::vector<Call> history_;  // a ring of the newest calls
     std::size_t newest_ = 0;     // index of the newest call
     std::size_t kept_ = 0;       // calls in the ring

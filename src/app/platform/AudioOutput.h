@@ -77,6 +77,10 @@ public:
     // A voice was queued for the renderer. Main thread; no lock, no wait: an output
     // that can start the voice in audio the server already holds does so at once.
     virtual void voicesQueued() noexcept {}
+
+    // False for an output that never asks its renderer to rewind: the renderer then
+    // keeps nothing to render again with. Fixed for the output's life.
+    virtual bool rewinds() const noexcept { return true; }
 };
 
 } // namespace tessul

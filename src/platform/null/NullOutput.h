@@ -16,6 +16,7 @@ public:
     bool isRunning() const override { return false; }
     std::optional<StreamBuffer> buffer() const override { return std::nullopt; }
     std::uint64_t underruns() const override { return 0; }
+    bool rewinds() const noexcept override { return false; }
 };
 
 } // namespace tessul

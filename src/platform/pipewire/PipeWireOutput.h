@@ -37,6 +37,8 @@ public:
     bool isRunning() const override;
     std::optional<StreamBuffer> buffer() const override;
     std::uint64_t underruns() const override { return underruns_.load(std::memory_order_relaxed); }
+    // The graph holds no queue beyond the cycle being made.
+    bool rewinds() const noexcept override { return false; }
 
 private:
     class Lock;

@@ -53,6 +53,7 @@ public:
     std::uint64_t underruns() const override { return underruns_.load(std::memory_order_relaxed); }
     // Wakes the audio thread, which starts the voice in the queued audio.
     void voicesQueued() noexcept override;
+    bool rewinds() const noexcept override { return settings_.marginFrames.has_value(); }
 
     const Settings& settings() const { return settings_; }
     // Voices started in audio already queued, since the output was made.
