@@ -485,7 +485,7 @@ std::int64_t onset(const std::vector<float>& buffer) {
 
 std::int64_t resampledLength(std::int64_t count, double semitones) {
     // A shift that is not a number has no meaningful pitch: the take stays as it is.
-    if (semitones == 0 || count < 2 || !std::isfinite(semitones)) {
+    if (keepsPitch(semitones, count)) {
         return count;
     }
     const double ratio = std::exp2(semitones / 12);
@@ -498,7 +498,7 @@ std::int64_t resampledLength(std::int64_t count, double semitones) {
 
 void resample(std::span<const float> buffer, double semitones, std::span<float> out) {
     const auto inCount = static_cast<std::int64_t>(buffer.size());
-    if (semitones == 0 || inCount < 2 || !std::isfinite(semitones)) {
+    if (keepsPitch(semitones, inCount)) {
         std::copy_n(buffer.begin(), out.size(), out.begin());
         return;
     }

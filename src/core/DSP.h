@@ -9,6 +9,7 @@
 #include "core/EnumTraits.h"
 #include "core/Equalizer.h"
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <span>
@@ -102,6 +103,11 @@ std::vector<float> resample(const std::vector<float>& buffer, double semitones,
 // How many samples resample makes of `count` samples, and the first out.size() of
 // them (out.size() at most that many) written into `out`.
 std::int64_t resampledLength(std::int64_t count, double semitones);
+// Whether resampling `count` samples by this shift gives them back as they are: no
+// shift, too few samples to interpolate, or a shift that is not a number.
+inline bool keepsPitch(double semitones, std::int64_t count) noexcept {
+    return semitones == 0 || count < 2 || !std::isfinite(semitones);
+}
 void resample(std::span<const float> buffer, double semitones, std::span<float> out);
 
 } // namespace tessul::DSP

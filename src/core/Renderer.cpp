@@ -77,11 +77,6 @@ std::span<float> room(std::vector<float>& buffer, std::size_t n) {
     return {buffer.data(), n};
 }
 
-// Whether resampling by this shift gives the buffer back as it is.
-bool unshifted(double semitones, std::size_t count) {
-    return semitones == 0 || count < 2 || !std::isfinite(semitones);
-}
-
 } // namespace
 
 Effective effective(const RenderJob& job) {
@@ -218,7 +213,7 @@ std::vector<float> render(const RenderJob& job, const Effective& eff, Velocity v
         const std::int64_t length =
             std::min(DSP::resampledLength(std::ssize(*sample), shift), maxStrokeSamples);
         std::span<const float> take(sample->data(), static_cast<std::size_t>(length));
-        if (!unshifted(shift, sample->size())) {
+        if (!DSP::keepsPitch(shift, std::ssize(*sample))) {
             const std::span<float> made = room(scratch.take, take.size());
             DSP::resample(*sample, shift, made);
             take = made;
@@ -294,7 +289,7 @@ std::vector<float> render(const RenderJob& job, const Effective& eff, Velocity v
     DSP::drive(mix, chain.drive);
 
     std::span<float> shifted(mix);
-    if (!unshifted(strokeShift, mix.size())) {
+    if (!DSP::keepsPitch(strokeShift, std::ssize(mix))) {
         shifted =
             room(scratch.shifted,
                  static_cast<std::size_t>(DSP::resampledLength(std::ssize(mix), strokeShift)));
