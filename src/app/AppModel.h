@@ -332,6 +332,9 @@ private:
 
     // Boards.
     void storeBoardID(const std::string& id);
+    // Makes `board` the chosen one for its tweaks, the stored choice, undo and the
+    // comparison, which start from it.
+    void adopt(const Board& board);
     void select(const Board& board);
     void selectBoardForce(const Board& board);
     void writeTweaks();

@@ -77,14 +77,18 @@ void AppModel::selectBoard(const std::string& id) {
     select(*found);
 }
 
-void AppModel::select(const Board& board) {
-    setBoard(board);
+void AppModel::adopt(const Board& board) {
     const auto entry = allTweaks_.find(board.id);
     setTweaks(entry == allTweaks_.end() ? SimpleTweaks() : entry->second);
     storeBoardID(board.id);
     undoStack_.clear();
     emit canUndoChanged();
     reference_ = board;
+}
+
+void AppModel::select(const Board& board) {
+    setBoard(board);
+    adopt(board);
     setComparing(false);
     if (!board_.sound(editingSoundID_)) {
         setEditingSoundID(board_.sounds.empty() ? std::string() : board_.sounds.front().id);
@@ -95,12 +99,7 @@ void AppModel::select(const Board& board) {
 }
 
 void AppModel::selectBoardForce(const Board& board) {
-    const auto entry = allTweaks_.find(board.id);
-    setTweaks(entry == allTweaks_.end() ? SimpleTweaks() : entry->second);
-    storeBoardID(board.id);
-    undoStack_.clear();
-    emit canUndoChanged();
-    reference_ = board;
+    adopt(board);
     setEditingSoundID(board.sounds.empty() ? std::string() : board.sounds.front().id);
     scheduleRender(0);
     refreshEditorWave();
