@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QShortcut>
+#include <QSpinBox>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -65,6 +66,37 @@ TEST_F(StrayKeyGuardTest, LeavesWhatAControlHandlesAndKeysWithControlOrSuper) {
     QTest::keyClick(dialog.windowHandle(), Qt::Key_Escape);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(taken(), before);
+}
+
+TEST_F(StrayKeyGuardTest, APressOutsideTheTextFieldTakesTheKeyboardFromIt) {
+    auto* field = new QLineEdit(&window_);
+    auto* spin = new QSpinBox(&window_);
+    auto* plainArea = new QWidget(&window_);
+    auto* column = new QVBoxLayout(&window_);
+    column->addWidget(field);
+    column->addWidget(spin);
+    column->addWidget(plainArea, 1);
+    QApplication::processEvents();
+    auto press = [this](QWidget* widget, QPoint at) {
+        QTest::mouseClick(window_.windowHandle(), Qt::LeftButton, {}, widget->mapTo(&window_, at));
+    };
+
+    press(field, field->rect().center());
+    ASSERT_TRUE(field->hasFocus());
+    press(field, QPoint(2, 2)); // elsewhere in the field: it keeps the keyboard
+    EXPECT_TRUE(field->hasFocus());
+    press(plainArea, plainArea->rect().center());
+    EXPECT_EQ(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(window_.windowHandle(), Qt::Key_A);
+    EXPECT_TRUE(field->text().isEmpty());
+
+    // A spin box's arrows are part of it: its field keeps the keyboard.
+    press(spin, QPoint(4, spin->height() / 2));
+    ASSERT_TRUE(spin->hasFocus());
+    press(spin, QPoint(spin->width() - 4, 4));
+    EXPECT_TRUE(spin->hasFocus());
+    press(plainArea, plainArea->rect().center());
+    EXPECT_FALSE(spin->hasFocus());
 }
 
 } // namespace

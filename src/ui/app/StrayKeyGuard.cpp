@@ -1,9 +1,25 @@
 #include "ui/app/StrayKeyGuard.h"
 
-#include <QCoreApplication>
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 
 namespace tessul {
+
+namespace {
+
+// The control a focus widget stands for: a spin box's inner line edit is the spin box.
+QWidget* owner(QWidget* focus) {
+    while (focus->parentWidget() && focus->parentWidget()->focusProxy() == focus) {
+        focus = focus->parentWidget();
+    }
+    return focus;
+}
+
+} // namespace
 
 StrayKeyGuard& StrayKeyGuard::shared() {
     static StrayKeyGuard* guard = new StrayKeyGuard; // lives as long as the application
@@ -23,11 +39,23 @@ bool StrayKeyGuard::plain(const QKeyEvent& key) {
     return !(key.modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
 }
 
+bool StrayKeyGuard::textField(const QWidget* widget) {
+    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QTextEdit*>(widget) ||
+           qobject_cast<const QPlainTextEdit*>(widget) ||
+           qobject_cast<const QAbstractSpinBox*>(widget);
+}
+
 bool StrayKeyGuard::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress || !watched->isWindowType()) {
-        return false;
+    if (event->type() == QEvent::KeyPress && watched->isWindowType()) {
+        return takeStrayKey(watched, static_cast<QKeyEvent*>(event));
     }
-    auto* key = static_cast<QKeyEvent*>(event);
+    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
+        releaseTextFields(static_cast<QWidget*>(watched));
+    }
+    return false;
+}
+
+bool StrayKeyGuard::takeStrayKey(QObject* window, QKeyEvent* key) {
     if (!plain(*key)) {
         return false;
     }
@@ -35,12 +63,30 @@ bool StrayKeyGuard::eventFilter(QObject* watched, QEvent* event) {
     // until one accepts it. Let that run now (QObject::event is public, and reaches the
     // window's own), then take what nobody accepted.
     key->accept();
-    watched->event(event);
+    window->event(key);
     if (!key->isAccepted()) {
         ++taken_;
         key->accept();
     }
     return true;
+}
+
+void StrayKeyGuard::releaseTextFields(QWidget* pressed) {
+    // A text field's own menu (Cut, Paste…) works on the field: leave it the keyboard.
+    if (pressed->window()->windowType() == Qt::Popup) {
+        return;
+    }
+    // By now a press that gives focus has given it. What still holds the keyboard, in
+    // this window or in the one that was active, lets go unless the press is inside it.
+    for (QWidget* focus : {pressed->window()->focusWidget(), QApplication::focusWidget()}) {
+        if (!focus) {
+            continue;
+        }
+        QWidget* field = owner(focus);
+        if (textField(field) && field != pressed && !field->isAncestorOf(pressed)) {
+            focus->clearFocus();
+        }
+    }
 }
 
 } // namespace tessul
