@@ -68,6 +68,57 @@ TEST(KeyCapRectsTest, CellsLessAGapOfATenthOfAUnitButAtLeastTwoPoints) {
     EXPECT_DOUBLE_EQ(isoReturn.height(), 2.1 * 40 - 4);
 }
 
+TEST(KeyCapRectsTest, EveryLabelFitsItsCapOnEveryLayout) {
+    QApplication& app = test::widgetApp(); // the fixed font the labels are measured in
+    (void)app;
+    // Key maps narrower than the Studio's narrowest, as wide as its default, and wider.
+    for (LayoutID id : allCases<LayoutID>()) {
+        const KeyboardLayout board = layout(id);
+        for (double width : {420.0, 668.0, 1100.0}) {
+            SCOPED_TRACE(testing::Message() << caseName(id) << " at " << width);
+            const double unit = keyUnit(board, width);
+            const double full = std::min(12.0, 0.26 * unit);
+            const std::vector<QRectF> caps = keyCapRects(board, width);
+            for (std::size_t i = 0; i < board.keys.size(); ++i) {
+                const QString label = QString::fromStdString(board.keys[i].label);
+                if (label.isEmpty()) {
+                    continue;
+                }
+                SCOPED_TRACE(board.keys[i].label);
+                const KeyLabelPlace place = keyLabelPlace(label, caps[i], unit);
+                EXPECT_EQ(place.box, caps[i].adjusted(2, 0, -2, -0.08 * unit));
+                EXPECT_TRUE(caps[i].contains(place.line))
+                    << "line " << place.line.top() << ".." << place.line.bottom() << " in cap "
+                    << caps[i].top() << ".." << caps[i].bottom();
+                EXPECT_LE(place.font.pixelSize(), std::lround(full));
+                EXPECT_GE(place.font.pixelSize(), std::ceil(0.55 * full));
+                // Centred in its room.
+                EXPECT_NEAR(place.line.center().x(), place.box.center().x(), 1e-9);
+                EXPECT_NEAR(place.line.center().y(), place.box.center().y(), 1e-9);
+            }
+        }
+    }
+}
+
+TEST(KeyCapRectsTest, ALabelShrinksToFitButNoFurtherThanAboutHalfItsSize) {
+    QApplication& app = test::widgetApp();
+    (void)app;
+    const double unit = 46; // 12 px labels
+    // A half-height arrow cap keeps the full size; a long word on a small cap shrinks.
+    const QRectF arrow(0, 0, unit - 4.6, 0.5 * unit - 4.6);
+    EXPECT_EQ(keyLabelPlace(QStringLiteral("↑"), arrow, unit).font.pixelSize(), 12);
+    const QRectF cap(0, 0, 1.25 * unit - 4.6, unit - 4.6);
+    const KeyLabelPlace command = keyLabelPlace(QStringLiteral("command"), cap, unit);
+    EXPECT_LT(command.font.pixelSize(), 12);
+    EXPECT_LE(command.line.width(), command.box.width());
+    EXPECT_EQ(command.shown.toStdString(), "command");
+    // Too long even at the least size: elided to the room.
+    const KeyLabelPlace longer = keyLabelPlace(QStringLiteral("command command"), cap, unit);
+    EXPECT_EQ(longer.font.pixelSize(), 7);
+    EXPECT_TRUE(longer.shown.endsWith(QChar(0x2026)));
+    EXPECT_LE(longer.line.width(), longer.box.width());
+}
+
 class KeyboardMapTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -1,6 +1,6 @@
 #include "ui/studio/KeyCap.h"
 
-#include "ui/theme/TextStyle.h"
+#include "ui/studio/KeyCapRects.h"
 #include "ui/theme/Theme.h"
 
 #include <QAccessible>
@@ -75,23 +75,6 @@ void strokeInside(QPainter& painter, const QRectF& rect, double radius, const QC
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(color, width));
     painter.drawRoundedRect(inset, r, r);
-}
-
-// The label's font: at most 12 points, shrunk down to 0.55 of its size to fit `box`.
-QFont labelFont(const QString& label, double unit, const QSizeF& box) {
-    const double full = std::min(12.0, 0.26 * unit);
-    const int largest = std::max(1, static_cast<int>(std::lround(full)));
-    const int smallest = std::max(1, static_cast<int>(std::ceil(0.55 * full)));
-    QFont font = systemFont(largest);
-    for (int pixels = largest; pixels > smallest; --pixels) {
-        font.setPixelSize(pixels);
-        const QFontMetricsF metrics(font);
-        if (metrics.horizontalAdvance(label) <= box.width() && metrics.ascent() <= box.height()) {
-            return font;
-        }
-    }
-    font.setPixelSize(smallest);
-    return font;
 }
 
 // The power key's legend, drawn when the font has no glyph for it (most Linux fonts
@@ -254,24 +237,15 @@ void KeyCap::draw(QPainter& painter, const QRectF& cap) const {
                      cap.width() - 2 * radius, barHeight);
 
     if (!key_.label.empty()) {
-        QRectF box = cap.adjusted(2, 0, -2, -0.08 * unit_);
-        QFont font = labelFont(text(), unit_, box.size());
-        // On the short caps (the half-height arrows) a centred label would cross the
-        // bar: it is centred above the bar instead.
-        if (color_ && box.center().y() + QFontMetricsF(font).ascent() / 2 > bar.top()) {
-            box.setBottom(bar.top() - 1);
-            font = labelFont(text(), unit_, box.size());
-        }
-        const QFontMetricsF metrics(font);
+        const KeyLabelPlace label = keyLabelPlace(text(), cap, unit_);
         const QColor ink = theme.color(ColorRole::primaryText);
-        if (text() == QString::fromUcs4(&powerSign, 1) && !metrics.inFontUcs4(powerSign)) {
-            drawPowerSign(painter, box, font.pixelSize(), ink);
+        if (text() == QString::fromUcs4(&powerSign, 1) &&
+            !QFontMetricsF(label.font).inFontUcs4(powerSign)) {
+            drawPowerSign(painter, label.box, label.font.pixelSize(), ink);
         } else {
-            painter.setFont(font);
+            painter.setFont(label.font);
             painter.setPen(ink);
-            const QString shown =
-                metrics.elidedText(text(), Qt::ElideRight, std::max(0.0, box.width()));
-            painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, shown);
+            painter.drawText(label.line, Qt::AlignCenter | Qt::TextSingleLine, label.shown);
         }
     }
 
