@@ -1,6 +1,6 @@
 // The snapshot tool on the real model, offscreen: the tray panel's two pictures at the
-// panel's own size and the simple window's at 960 × 640, the dark ones darker, and an honest status
-// when pictures cannot be written.
+// panel's own size and the simple window's at 960 × 640, with and without a tray, the dark ones
+// darker, and an honest status when pictures cannot be written.
 #include "ViewFixture.h"
 
 #include "ui/app/Snapshot.h"
@@ -46,7 +46,8 @@ TEST_F(SnapshotTest, DrawsThePanelAtItsOwnSizeAndTheSimpleWindowInBothAppearance
 
     const QSize panelSize = MenuPanel(*model, *windows).size();
     for (const auto& [name, size] : {std::pair{QStringLiteral("menu"), panelSize},
-                                     std::pair{QStringLiteral("simple"), QSize(960, 640)}}) {
+                                     std::pair{QStringLiteral("simple"), QSize(960, 640)},
+                                     std::pair{QStringLiteral("simple-notray"), QSize(960, 640)}}) {
         const QImage light(folder + "/" + name + "-light.png");
         const QImage dark(folder + "/" + name + "-dark.png");
         ASSERT_FALSE(light.isNull()) << name.toStdString();

@@ -5,9 +5,14 @@
 #include "support/WidgetApp.h"
 #include "ui/app/TessulApp.h"
 #include "ui/app/Windows.h"
+#include "ui/controls/Switch.h"
+#include "ui/menu/StatusStrip.h"
+#include "ui/simple/SimpleWindow.h"
 
-#include <QSystemTrayIcon>
+#include <QLabel>
+#include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -50,14 +55,38 @@ TEST_F(TessulAppTest, EachWindowIsMadeOnceWithItsTitleAndSize) {
     EXPECT_EQ(windows.open("elsewhere"), nullptr);
 }
 
-TEST_F(TessulAppTest, WithoutATrayTheMainWindowOpensAtStartAndClosingItQuits) {
-    ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable());
+TEST_F(TessulAppTest, WithoutATrayTheMainWindowCarriesThePanelAndClosingItQuits) {
     TessulApp tessul(test::nullServices(home_), {"tessul"});
     tessul.start();
-    EXPECT_EQ(tessul.tray(), nullptr);
-    QWidget* main = tessul.windows().find("main");
+    auto* main = qobject_cast<SimpleWindow*>(tessul.windows().find("main"));
     ASSERT_NE(main, nullptr);
     EXPECT_TRUE(main->isVisible());
+
+    // No key source starts here: the panel's warning and its fix show at start.
+    ASSERT_TRUE(main->standalone());
+    StatusStrip* status = main->statusStrip();
+    ASSERT_TRUE(status->isVisible());
+    EXPECT_EQ(status->text().toStdString(), "Can't hear your keys");
+    EXPECT_EQ(status->buttonText().toStdString(), "Fix…");
+    // The sounds switch works from here, both ways.
+    Switch* sounds = main->soundsSwitch();
+    ASSERT_TRUE(sounds->isVisible());
+    EXPECT_TRUE(sounds->isChecked());
+    QTest::mouseClick(sounds, Qt::LeftButton);
+    EXPECT_FALSE(tessul.model().soundsOn());
+    tessul.model().setSoundsOn(true);
+    EXPECT_TRUE(sounds->isChecked());
+    // The panel's "Open Tessul…" is this window; its "Settings…" and "Quit" are here too.
+    EXPECT_TRUE(main->settingsLink()->isVisible());
+    EXPECT_TRUE(main->quitButton()->isVisible());
+    EXPECT_EQ(main->quitButton()->text().toStdString(), "Quit");
+    // A main window without the panel's parts is the one a tray sits beside.
+    SimpleWindow plain(tessul.model(), tessul.windows());
+    plain.show();
+    EXPECT_FALSE(plain.statusStrip()->isVisible());
+    EXPECT_FALSE(plain.soundsSwitch()->isVisible());
+    EXPECT_FALSE(plain.quitButton()->isVisible());
+    plain.close();
 
     QTimer::singleShot(0, main, &QWidget::close);
     QTimer::singleShot(5000, [] { QCoreApplication::exit(2); }); // in case it does not quit

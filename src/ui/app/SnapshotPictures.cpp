@@ -13,6 +13,13 @@ const std::vector<SnapshotPicture>& snapshotPictures() {
          [](AppModel& model, Windows& windows) { return new MenuPanel(model, windows); }},
         {QStringLiteral("simple"), QSize(960, 640),
          [](AppModel& model, Windows& windows) { return new SimpleWindow(model, windows); }},
+        // The main window where no tray shows the panel.
+        {QStringLiteral("simple-notray"), QSize(960, 640),
+         [](AppModel& model, Windows& windows) {
+             auto* window = new SimpleWindow(model, windows);
+             window->setStandalone(true);
+             return window;
+         }},
         {QStringLiteral("studio-keys"), QSize(1280, 820),
          [](AppModel& model, Windows&) { return new StudioWindow(model); },
          [](AppModel& model) { model.setStudioTab(StudioTab::keys); }},

@@ -7,6 +7,7 @@
 #include "ui/app/StrayKeyGuard.h"
 #include "ui/app/TrayIcon.h"
 #include "ui/app/Windows.h"
+#include "ui/simple/SimpleWindow.h"
 
 #include <QApplication>
 #include <QSystemTrayIcon>
@@ -27,14 +28,37 @@ TessulApp::~TessulApp() {
 
 void TessulApp::start() {
     model_->start(&hooks_, arguments_);
+    connect(windows_.get(), &Windows::made, this, [this](const QString& id, QWidget* window) {
+        if (auto* main = qobject_cast<SimpleWindow*>(window); main && id == "main") {
+            main->setStandalone(!trayShown_);
+        }
+    });
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         panel_ = std::make_unique<PanelWindow>(*model_, *windows_);
         tray_ = std::make_unique<TrayIcon>(*model_, *panel_);
         tray_->icon().show();
-        QApplication::setQuitOnLastWindowClosed(false);
+        useTray(true);
+    } else {
+        useTray(false);
+    }
+}
+
+void TessulApp::useTray(bool shown) {
+    trayShown_ = shown;
+    QApplication::setQuitOnLastWindowClosed(!shown);
+    if (auto* main = qobject_cast<SimpleWindow*>(windows_->find(QStringLiteral("main")))) {
+        main->setStandalone(!shown);
+    }
+    if (!shown) {
+        windows_->open(QStringLiteral("main"));
+    }
+}
+
+void TessulApp::present() {
+    if (trayShown_ && tray_ && panel_) {
+        panel_->showAt(tray_->icon().geometry());
     } else {
         windows_->open(QStringLiteral("main"));
-        QApplication::setQuitOnLastWindowClosed(true);
     }
 }
 

@@ -32,6 +32,10 @@ public:
     // the tray icon, or the main window when there is no tray.
     void start();
 
+    // Brings Tessul in front of the user, as a click on the tray icon does: the panel
+    // by the icon, or without a tray the main window.
+    void present();
+
     AppModel& model() const { return *model_; }
     Windows& windows() const { return *windows_; }
     // Null without a tray.
@@ -39,6 +43,10 @@ public:
     PanelWindow* panel() const { return panel_.get(); }
 
 private:
+    // With a tray, closing the windows keeps Tessul running; without one the main
+    // window stands in for the panel, and closing the last window quits.
+    void useTray(bool shown);
+
     class Hooks final : public StartupHooks {
     public:
         explicit Hooks(TessulApp& app) : app_(app) {}
@@ -55,6 +63,7 @@ private:
     std::unique_ptr<Windows> windows_;
     std::unique_ptr<PanelWindow> panel_;
     std::unique_ptr<TrayIcon> tray_;
+    bool trayShown_ = false;
     Hooks hooks_{*this};
 };
 

@@ -1,5 +1,6 @@
 #include "ui/app/Windows.h"
 
+#include "app/AppModel.h"
 #include "ui/app/Scenes.h"
 #include "ui/theme/AppIcons.h"
 
@@ -39,6 +40,10 @@ QWidget* Windows::open(const QString& id) {
     window->raise();
     window->activateWindow();
     return window;
+}
+
+QWidget* Windows::openEveryday() {
+    return open(model_.advanced() ? QStringLiteral("studio") : QStringLiteral("main"));
 }
 
 } // namespace tessul

@@ -25,6 +25,9 @@ public:
 
     // The window, made when it did not exist; null for an id no scene has.
     QWidget* open(const QString& id);
+    // The window a user opens Tessul in: the Studio while the advanced editor is on,
+    // else the main window.
+    QWidget* openEveryday();
     // The window if it has been made, else null.
     QWidget* find(const QString& id) const;
 

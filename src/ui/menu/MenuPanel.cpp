@@ -1,7 +1,6 @@
 #include "ui/menu/MenuPanel.h"
 
 #include "app/AppModel.h"
-#include "ui/app/InputMonitoringHelp.h"
 #include "ui/app/Windows.h"
 #include "ui/controls/Divider.h"
 #include "ui/controls/ElidedLabel.h"
@@ -10,6 +9,7 @@
 #include "ui/controls/Switch.h"
 #include "ui/controls/SymbolView.h"
 #include "ui/menu/BoardRow.h"
+#include "ui/menu/PanelControls.h"
 #include "ui/menu/StatusStrip.h"
 #include "ui/menu/TypingDot.h"
 #include "ui/theme/Symbols.h"
@@ -65,7 +65,7 @@ MenuPanel::MenuPanel(AppModel& model, Windows& windows, QWidget* parent)
     auto* stack = column(this, spacing);
     stack->setContentsMargins(padding, padding, padding, padding);
     stack->addWidget(header());
-    status_ = new StatusStrip;
+    status_ = makeStatusStrip(model_);
     stack->addWidget(status_);
     stack->addWidget(new Divider);
     stack->addWidget(boardSection());
@@ -75,14 +75,9 @@ MenuPanel::MenuPanel(AppModel& model, Windows& windows, QWidget* parent)
     stack->addWidget(actionRow());
     styleButtons();
 
-    // A window of its own: the panel may be a popup that closes when the alert comes up.
-    connect(status_, &StatusStrip::fixClicked, this, [] { showInputMonitoringHelp(); });
-    connect(status_, &StatusStrip::relaunchClicked, this, [this] { model_.relaunch(); });
-
     for (auto change :
-         {&AppModel::silenceChanged, &AppModel::tapStateChanged, &AppModel::soundsOnChanged,
-          &AppModel::boardChanged, &AppModel::boardsChanged, &AppModel::stageChanged,
-          &AppModel::volumeChanged, &AppModel::onBluetoothChanged}) {
+         {&AppModel::silenceChanged, &AppModel::boardChanged, &AppModel::boardsChanged,
+          &AppModel::stageChanged, &AppModel::volumeChanged, &AppModel::onBluetoothChanged}) {
         connect(&model_, change, this, &MenuPanel::sync);
     }
     sync();
@@ -111,10 +106,7 @@ QWidget* MenuPanel::header() {
     subtitle_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     texts->addWidget(subtitle_);
     line->addWidget(titles, 1);
-    switch_ = new Switch;
-    switch_->setAccessibleName(QStringLiteral("Sounds on"));
-    switch_->setToolTip(QStringLiteral("Sounds on or off (Alt+Super+K)"));
-    connect(switch_, &Switch::clicked, this, [this](bool on) { model_.setSoundsOn(on); });
+    switch_ = makeSoundsSwitch(model_);
     line->addWidget(switch_, 0, Qt::AlignVCenter);
     return header;
 }
@@ -185,7 +177,7 @@ QWidget* MenuPanel::actionRow() {
     open_->setFocusPolicy(Qt::NoFocus);
     open_->setAutoDefault(false);
     open_->setFixedWidth(open_->fontMetrics().horizontalAdvance(open_->text()) + 24);
-    connect(open_, &QPushButton::clicked, this, &MenuPanel::openMain);
+    connect(open_, &QPushButton::clicked, this, [this] { windows_.openEveryday(); });
     line->addWidget(open_);
     line->addStretch(1);
     // Plain text buttons: tool buttons have no minimum width.
@@ -250,8 +242,6 @@ QString MenuPanel::subtitle() const {
 
 void MenuPanel::sync() {
     subtitle_->setText(subtitle());
-    status_->show(model_.tapState(), model_.silence());
-    switch_->setChecked(model_.soundsOn());
     syncRows();
     placement_->setSelectedIndex(placements_.indexOf(model_.stage().placement));
     volume_->setValue(model_.volume());
@@ -282,10 +272,6 @@ void MenuPanel::syncRows() {
     for (std::size_t i = 0; i < boards.size(); ++i) {
         rows_[i]->show(boards[i], boards[i].id == current);
     }
-}
-
-void MenuPanel::openMain() {
-    windows_.open(model_.advanced() ? QStringLiteral("studio") : QStringLiteral("main"));
 }
 
 } // namespace tessul

@@ -66,7 +66,6 @@ private:
 
     void sync();
     void syncRows();
-    void openMain();
 
     AppModel& model_;
     Windows& windows_;

@@ -5,11 +5,15 @@
 #include "ui/controls/ElidedLabel.h"
 #include "ui/controls/Pill.h"
 #include "ui/controls/Slider.h"
+#include "ui/controls/Switch.h"
 #include "ui/controls/WordSlider.h"
+#include "ui/menu/PanelControls.h"
+#include "ui/menu/StatusStrip.h"
 #include "ui/simple/BoardCard.h"
 #include "ui/theme/TextStyle.h"
 #include "ui/theme/Theme.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,6 +21,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <set>
@@ -92,7 +97,11 @@ SimpleWindow::SimpleWindow(AppModel& model, Windows& windows, QWidget* parent)
           &AppModel::tweaksChanged, &AppModel::stageChanged, &AppModel::volumeChanged}) {
         connect(&model_, changed, this, &SimpleWindow::sync);
     }
-    connect(&Theme::instance(), &Theme::changed, this, qOverload<>(&QWidget::update));
+    connect(&Theme::instance(), &Theme::changed, this, [this] {
+        styleQuit();
+        update();
+    });
+    styleQuit();
     sync();
 }
 
@@ -102,6 +111,8 @@ QWidget* SimpleWindow::makeBoardColumn() {
     layout->setContentsMargins(columnPadding, columnPadding, columnPadding, columnPadding);
     layout->setSpacing(16);
 
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(0, 0, 0, 0);
     auto* title = new QVBoxLayout;
     title->setSpacing(4);
     auto* heading = text(QStringLiteral("Pick a keyboard"), TextStyle::title2, column);
@@ -109,7 +120,16 @@ QWidget* SimpleWindow::makeBoardColumn() {
     title->addWidget(heading);
     title->addWidget(text(QStringLiteral("Press play to hear one, or just start typing."),
                           TextStyle::callout, column, ColorRole::secondaryText));
-    layout->addLayout(title);
+    header->addLayout(title, 1);
+    switch_ = makeSoundsSwitch(model_);
+    switch_->setParent(column);
+    switch_->hide();
+    header->addWidget(switch_, 0, Qt::AlignVCenter);
+    layout->addLayout(header);
+    status_ = makeStatusStrip(model_);
+    status_->setParent(column);
+    status_->hide();
+    layout->addWidget(status_);
 
     scroll_ = new QScrollArea(column);
     scroll_->setFrameShape(QFrame::NoFrame);
@@ -153,6 +173,16 @@ QWidget* SimpleWindow::makeBoardColumn() {
     connect(settingsLink_, &QLabel::linkActivated, this,
             [this] { windows_.open(QStringLiteral("settings")); });
     footer->addWidget(settingsLink_);
+    quit_ = new QToolButton(column);
+    quit_->setText(QStringLiteral("Quit"));
+    quit_->setFont(textFont(TextStyle::caption));
+    quit_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    quit_->setAutoRaise(true);
+    quit_->setFocusPolicy(Qt::NoFocus);
+    quit_->setShortcut(QKeySequence::Quit);
+    quit_->hide();
+    connect(quit_, &QToolButton::clicked, this, [] { QCoreApplication::quit(); });
+    footer->addWidget(quit_);
     layout->addLayout(footer);
     return column;
 }
@@ -209,6 +239,21 @@ QWidget* SimpleWindow::makeTweaksColumn() {
 
     column->addStretch(1);
     return tweaksColumn_;
+}
+
+void SimpleWindow::styleQuit() {
+    // Plain text in the secondary colour, as in the panel.
+    QPalette plain = quit_->palette();
+    plain.setColor(QPalette::ButtonText, Theme::instance().color(ColorRole::secondaryText));
+    quit_->setPalette(plain);
+}
+
+void SimpleWindow::setStandalone(bool standalone) {
+    standalone_ = standalone;
+    for (QWidget* part : {static_cast<QWidget*>(switch_), static_cast<QWidget*>(status_),
+                          static_cast<QWidget*>(quit_)}) {
+        part->setVisible(standalone);
+    }
 }
 
 void SimpleWindow::chooseFeel(int index) {

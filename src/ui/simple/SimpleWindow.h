@@ -19,6 +19,7 @@ class QGridLayout;
 class QLabel;
 class QPushButton;
 class QScrollArea;
+class QToolButton;
 class QVBoxLayout;
 
 namespace tessul {
@@ -28,6 +29,8 @@ class BoardCard;
 class ElidedLabel;
 class Pill;
 class Slider;
+class StatusStrip;
+class Switch;
 class Windows;
 class WordSlider;
 
@@ -36,6 +39,12 @@ class SimpleWindow : public QWidget {
 public:
     // `windows` opens the Studio and the settings window.
     SimpleWindow(AppModel& model, Windows& windows, QWidget* parent = nullptr);
+
+    // Where no tray shows the panel, the window stands in for it: it carries the
+    // panel's status strip under the title, its sounds switch beside the title and
+    // "Quit" in the footer. Off by default.
+    void setStandalone(bool standalone);
+    bool standalone() const { return standalone_; }
 
     // The Feel pill's choices: none ("Original") and the three switch types offered.
     static const Options<std::optional<SwitchType>>& feelChoices();
@@ -56,6 +65,9 @@ public:
     QPushButton* studioButton() const { return studioButton_; }
     QLabel* settingsLink() const { return settingsLink_; }
     QScrollArea* boardScroll() const { return scroll_; }
+    StatusStrip* statusStrip() const { return status_; }
+    Switch* soundsSwitch() const { return switch_; }
+    QToolButton* quitButton() const { return quit_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -66,6 +78,7 @@ private:
     void sync();
     void syncCards();
     void placeCards();
+    void styleQuit();
 
     void pick(const std::string& boardID);
     void play(const std::string& boardID);
@@ -85,6 +98,11 @@ private:
     ElidedLabel* footerText_ = nullptr;
     QPushButton* studioButton_ = nullptr;
     QLabel* settingsLink_ = nullptr;
+
+    bool standalone_ = false;
+    StatusStrip* status_ = nullptr;
+    Switch* switch_ = nullptr;
+    QToolButton* quit_ = nullptr;
 
     QWidget* tweaksColumn_ = nullptr;
     WordSlider* deeper_ = nullptr;
