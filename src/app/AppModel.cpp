@@ -1,6 +1,7 @@
 // Start-up, the settings and their side effects, and the periodic refreshes.
 #include "app/AppModel.h"
 
+#include "app/FileErrors.h"
 #include "app/FileWriter.h"
 #include "app/HotKey.h"
 #include "app/InputDevice.h"
@@ -95,10 +96,14 @@ AppModel::AppModel(AppServices services, QObject* parent)
     readSettings();
 
     packs_ = SoundPack::all(PacksFolder::find());
-    library_ = std::make_unique<SampleLibrary>(packs_);
-    // Board saves go to the disk in the background: a slider drag saves at every
-    // movement, and a save that waits for the disk would hold up the keys.
-    writer_ = std::make_unique<FileWriter>();
+    // Saves go to the disk in the background: a slider drag saves at every movement,
+    // and a save that waits for the disk would hold up the keys. What it could not
+    // write comes back to the main thread to be told.
+    writer_ = std::make_unique<FileWriter>([this](const FileWriter::Outcome& outcome) {
+        QMetaObject::invokeMethod(
+            this, [this, outcome] { fileDone(outcome); }, Qt::QueuedConnection);
+    });
+    library_ = std::make_unique<SampleLibrary>(packs_, writer_.get());
     store_ = std::make_unique<BoardStore>(packs_, writer_.get());
     if (auto* app = QCoreApplication::instance()) {
         connect(app, &QCoreApplication::aboutToQuit, this, &AppModel::flushFiles);
@@ -462,6 +467,54 @@ std::vector<float> AppModel::stopRecorder() {
 
 void AppModel::flushFiles() {
     writer_->flush();
+    // What the writer reported is told now, not after the caller has moved on.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    tellUnsaved();
+}
+
+void AppModel::fileDone(const FileWriter::Outcome& outcome) {
+    if (!outcome.error) {
+        unsaved_.erase(outcome.file);
+        return;
+    }
+    // A file that keeps failing for the same reason is told once, not at every retry
+    // or slider step; it is told again once it was saved and fails anew.
+    const auto [it, added] = unsaved_.try_emplace(outcome.file, outcome.error);
+    if (!added && it->second == outcome.error) {
+        return;
+    }
+    it->second = outcome.error;
+    const QString label = QString::fromStdString(outcome.label);
+    Untold untold{outcome.removal ? QStringLiteral("delete") : QStringLiteral("save"),
+                  {},
+                  FileErrors::reason(outcome.error)};
+    if (outcome.file.parent_path().filename() == "Boards") {
+        untold.what = QStringLiteral("the board \u201c%1\u201d").arg(label);
+    } else if (outcome.label.empty()) {
+        untold.what = QStringLiteral("the list of your recordings");
+    } else {
+        untold.what = QStringLiteral("the recording \u201c%1\u201d").arg(label);
+    }
+    // The failures of one save (a recording and the index, say) are told in one text.
+    if (untold_.empty()) {
+        QMetaObject::invokeMethod(this, &AppModel::tellUnsaved, Qt::QueuedConnection);
+    }
+    untold_.push_back(std::move(untold));
+}
+
+void AppModel::tellUnsaved() {
+    if (untold_.empty()) {
+        return;
+    }
+    const Untold& first = untold_.front();
+    QString what = first.what;
+    if (untold_.size() == 2) {
+        what += QStringLiteral(" and one other file");
+    } else if (untold_.size() > 2) {
+        what += QStringLiteral(" and %1 other files").arg(untold_.size() - 1);
+    }
+    setLastError(QStringLiteral("Couldn't %1 %2: %3.").arg(first.verb, what, first.why));
+    untold_.clear();
 }
 
 bool AppModel::hotKeyRegistered() const {

@@ -10,6 +10,7 @@
 
 #include "app/AppServices.h"
 #include "app/BoardStore.h"
+#include "app/FileWriter.h"
 #include "app/ImportSession.h"
 #include "app/KeySelection.h"
 #include "app/Measured.h"
@@ -36,6 +37,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -44,7 +46,6 @@
 
 namespace tessul {
 
-class FileWriter;
 class HotKey;
 class KeyTap;
 class Recorder;
@@ -281,8 +282,8 @@ public:
     const DeviceFacts& devices() const { return *devices_; }
     const UserDefaults& defaults() const { return *defaults_; }
     bool hotKeyRegistered() const;
-    // Waits until every board file asked for so far is on disk (the application's
-    // quit does this too).
+    // Waits until every file asked for so far has been written, or has failed and been
+    // told (the application's quit does this too).
     void flushFiles();
     // Whether a render the model asked for has not been installed yet.
     bool renderPending() const { return renderPending_; }
@@ -345,6 +346,10 @@ private:
     void watchRecording();
     void endRecording();
 
+    // What the file writer did: a failure sets lastError, naming what was not saved.
+    void fileDone(const FileWriter::Outcome& outcome);
+    void tellUnsaved();
+
     // Rendering.
     void scheduleRender(double delay);
     void installed(std::unique_ptr<VoiceBank> bank, double seconds);
@@ -403,6 +408,15 @@ private:
     std::vector<SoundPack> packs_;
     // Before the store, which writes through it, so that it drains after the store.
     std::unique_ptr<FileWriter> writer_;
+    // Files the writer could not write, with why; told once until they are written.
+    std::map<std::filesystem::path, std::error_code> unsaved_;
+    // Failures not told yet: what could not be saved or deleted, and why.
+    struct Untold {
+        QString verb;
+        QString what;
+        QString why;
+    };
+    std::vector<Untold> untold_;
     std::unique_ptr<SampleLibrary> library_;
     std::unique_ptr<BoardStore> store_;
     // After the library, which a running build reads until the service has stopped it.

@@ -3,22 +3,68 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <fstream>
 #include <sstream>
 
-namespace tessul::AtomicFile {
+#include <sys/stat.h>
+#include <unistd.h>
 
-bool write(const std::filesystem::path& file, std::string_view bytes) {
+namespace tessul::AtomicFile {
+namespace {
+
+std::error_code lastError() {
+    return {errno != 0 ? errno : EIO, std::generic_category()};
+}
+
+// Every byte to the descriptor, or the reason it stopped.
+std::error_code writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return lastError();
+        }
+        if (n == 0) {
+            return {ENOSPC, std::generic_category()};
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return {};
+}
+
+} // namespace
+
+std::error_code write(const std::filesystem::path& file, std::string_view bytes) {
+    // Unbuffered, and written to its descriptor directly: a buffered QSaveFile reports a
+    // write into its buffer as done, and commits the file although flushing the buffer
+    // failed, so a full disk left an empty board file behind.
     QSaveFile out(QFile::decodeName(file.c_str()));
-    if (!out.open(QIODevice::WriteOnly)) {
-        return false;
+    errno = 0;
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        return lastError();
     }
-    const auto size = static_cast<qint64>(bytes.size());
-    if (out.write(bytes.data(), size) != size) {
+    std::error_code error = writeAll(out.handle(), bytes);
+    // Qt ignores what fsync says; a disk that fills only when the data land says it here.
+    if (!error && ::fsync(out.handle()) != 0) {
+        error = lastError();
+    }
+    struct stat written {};
+    if (!error && (::fstat(out.handle(), &written) != 0 ||
+                   static_cast<std::size_t>(written.st_size) != bytes.size())) {
+        error = {EIO, std::generic_category()};
+    }
+    if (error) {
         out.cancelWriting();
-        return false;
+        return error;
     }
-    return out.commit();
+    errno = 0;
+    if (!out.commit()) {
+        return lastError();
+    }
+    return {};
 }
 
 std::optional<std::string> read(const std::filesystem::path& file) {

@@ -135,7 +135,7 @@ void BoardStore::save(const Board& board) {
     }
     if (std::optional<std::string> text = encode(board)) {
         if (writer_) {
-            writer_->write(folder_ / file, std::move(*text));
+            writer_->write(folder_ / file, std::move(*text), board.name);
         } else {
             AtomicFile::write(folder_ / file, *text);
         }
@@ -146,7 +146,7 @@ void BoardStore::remove(const std::string& id) {
     for (std::size_t i = mine_.size(); i-- > 0;) {
         if (mine_[i].id == id) {
             if (writer_) {
-                writer_->remove(folder_ / files_[i]);
+                writer_->remove(folder_ / files_[i], mine_[i].name);
             } else {
                 std::error_code ignored;
                 std::filesystem::remove(folder_ / files_[i], ignored);

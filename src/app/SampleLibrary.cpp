@@ -3,6 +3,7 @@
 #include "app/AppFolders.h"
 #include "app/AtomicFile.h"
 #include "app/FileNames.h"
+#include "app/FileWriter.h"
 #include "app/platform/AudioFiles.h"
 #include "core/PartSamples.h"
 #include "core/UUID.h"
@@ -25,11 +26,11 @@ std::vector<PackRecordings> recordingsOf(const std::vector<SoundPack>& packs) {
 
 } // namespace
 
-SampleLibrary::SampleLibrary(const std::vector<SoundPack>& packs)
-    : SampleLibrary(recordingsOf(packs)) {}
+SampleLibrary::SampleLibrary(const std::vector<SoundPack>& packs, FileWriter* writer)
+    : SampleLibrary(recordingsOf(packs), writer) {}
 
-SampleLibrary::SampleLibrary(const std::vector<PackRecordings>& packs)
-    : userFolder_(AppFolders::folder("Samples")) {
+SampleLibrary::SampleLibrary(const std::vector<PackRecordings>& packs, FileWriter* writer)
+    : userFolder_(AppFolders::folder("Samples")), writer_(writer) {
     for (const PackRecordings& pack : packs) {
         for (const auto& [keyClass, files] : pack.files) {
             for (const std::filesystem::path& file : files) {
@@ -164,7 +165,13 @@ SampleInfo SampleLibrary::addUser(std::vector<float> samples, const std::string&
         infos_.push_back(info);
         userFiles_[sampleId] = file;
     }
-    writeWAV(*buffer, userFolder_ / file);
+    if (writer_) {
+        if (std::optional<std::string> bytes = AudioFiles::encodeWAV(*buffer)) {
+            writer_->write(userFolder_ / file, std::move(*bytes), name);
+        }
+    } else {
+        writeWAV(*buffer, userFolder_ / file);
+    }
     writeIndex();
     return info;
 }
@@ -178,7 +185,12 @@ void SampleLibrary::writeIndex() const {
         index.push_back(toJson(info));
     }
     try {
-        AtomicFile::write(userFolder_ / indexName, index.dump());
+        std::string text = index.dump();
+        if (writer_) {
+            writer_->write(userFolder_ / indexName, std::move(text));
+        } else {
+            AtomicFile::write(userFolder_ / indexName, text);
+        }
     } catch (const nlohmann::json::exception&) {
         // Text that is not UTF-8 cannot be written as JSON; the index keeps its last form.
     }
@@ -193,10 +205,13 @@ std::optional<std::vector<float>> SampleLibrary::loadAudio(const std::filesystem
     return AudioFiles::read(file);
 }
 
-void SampleLibrary::writeWAV(const std::vector<float>& samples, const std::filesystem::path& file) {
-    if (const std::optional<std::string> bytes = AudioFiles::encodeWAV(samples)) {
-        AtomicFile::write(file, *bytes);
+std::error_code SampleLibrary::writeWAV(const std::vector<float>& samples,
+                                        const std::filesystem::path& file) {
+    const std::optional<std::string> bytes = AudioFiles::encodeWAV(samples);
+    if (!bytes) {
+        return std::make_error_code(std::errc::invalid_argument);
     }
+    return AtomicFile::write(file, *bytes);
 }
 
 } // namespace tessul

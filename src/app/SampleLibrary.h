@@ -18,6 +18,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace tessul {
@@ -33,13 +34,17 @@ struct PackRecordings {
     bool operator==(const PackRecordings&) const = default;
 };
 
+class FileWriter;
+
 class SampleLibrary : public SampleSource {
 public:
     // Loads every recording of the packs (the first pack wins an id), then the user
-    // samples of AppFolders::folder("Samples").
-    explicit SampleLibrary(const std::vector<PackRecordings>& packs = {});
+    // samples of AppFolders::folder("Samples"). With a writer, user sample files and the
+    // index are written through it; without, at once.
+    explicit SampleLibrary(const std::vector<PackRecordings>& packs = {},
+                           FileWriter* writer = nullptr);
     // The same for the packs found at start-up.
-    explicit SampleLibrary(const std::vector<SoundPack>& packs);
+    explicit SampleLibrary(const std::vector<SoundPack>& packs, FileWriter* writer = nullptr);
     SampleLibrary(const SampleLibrary&) = delete;
     SampleLibrary& operator=(const SampleLibrary&) = delete;
 
@@ -63,8 +68,9 @@ public:
 
     // Any audio file as mono 48 kHz; absent on every failure.
     static std::optional<std::vector<float>> loadAudio(const std::filesystem::path& file);
-    // A 16-bit mono 48 kHz WAV file, replaced atomically; failures are dropped.
-    static void writeWAV(const std::vector<float>& samples, const std::filesystem::path& file);
+    // A 16-bit mono 48 kHz WAV file, replaced atomically; empty, or why it failed.
+    static std::error_code writeWAV(const std::vector<float>& samples,
+                                    const std::filesystem::path& file);
 
 private:
     void addBuiltIn(SampleInfo info, std::vector<float> samples);
@@ -80,6 +86,7 @@ private:
     std::set<std::string> builtInIds_;
     std::map<std::string, std::string> userFiles_; // user sample id -> its file name
     std::filesystem::path userFolder_;
+    FileWriter* writer_ = nullptr;
     // False when an index that could not be read stays in place: it must not be
     // overwritten with only what this run knows.
     bool indexWritable_ = true;

@@ -1,0 +1,93 @@
+// What the model does when the disk will not take a file: it says what could not be
+// saved and why, keeps the edit in memory and saves it once the disk takes it. A
+// folder of the application's that is a plain file fails every write, whoever runs
+// the test, as a full or read-only disk would.
+#include "ModelFixture.h"
+
+namespace tessul {
+namespace {
+
+class AppModelSaving : public test::ModelTest {
+protected:
+    void SetUp() override { writePacks(); }
+
+    std::filesystem::path folder(const char* name) const {
+        return home.dataHome() / "Tessul" / name;
+    }
+    // Makes the folder a plain file before the model starts.
+    void breakFolder(const char* name) const {
+        std::filesystem::create_directories(folder(name).parent_path());
+        std::ofstream(folder(name)) << "not a folder";
+    }
+    void mendFolder(const char* name) const {
+        std::filesystem::remove(folder(name));
+        std::filesystem::create_directory(folder(name));
+    }
+    // Every board file of the "Boards" folder, read back.
+    std::vector<Board> boardsOnDisk() const {
+        std::vector<Board> out;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder("Boards"), error)) {
+            out.push_back(BoardJson::decodeBoard(test::contents(entry.path())));
+        }
+        return out;
+    }
+    void variation(double value) {
+        advance(1);
+        model->edit([value](Board& b) { b.feel.variation = value; });
+        model->flushFiles();
+    }
+};
+
+TEST_F(AppModelSaving, aBoardTheDiskWillNotTakeIsToldOnceAndSavedByTheNextEdit) {
+    breakFolder("Boards");
+    run();
+    variation(0.9);
+    EXPECT_EQ(model->lastError(),
+              QStringLiteral(
+                  "Couldn't save the board \u201cDeep (mine)\u201d: its folder can't be found."));
+    // The edit stays, listed as a user board.
+    EXPECT_EQ(model->board().name, "Deep (mine)");
+    EXPECT_EQ(model->board().feel.variation, 0.9);
+    EXPECT_EQ(model->boards().front().id, model->board().id);
+
+    // Further edits that fail alike are not told again, slider step by slider step.
+    model->setLastError(std::nullopt);
+    variation(0.8);
+    model->renameBoard("Deeper");
+    model->flushFiles();
+    EXPECT_FALSE(model->lastError());
+
+    mendFolder("Boards");
+    variation(0.7);
+    EXPECT_FALSE(model->lastError());
+    const std::vector<Board> saved = boardsOnDisk();
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].name, "Deeper");
+    EXPECT_EQ(saved[0].feel.variation, 0.7);
+}
+
+TEST_F(AppModelSaving, recordingsTheDiskWillNotTakeAreToldInOneText) {
+    breakFolder("Samples");
+    run();
+    ImportSession take;
+    take.name = "take";
+    for (const float level : {0.5f, 0.4f}) {
+        Slicer::Stroke stroke;
+        stroke.samples = test::burst(level);
+        take.strokes.push_back(stroke);
+    }
+    take.selected = {0, 1};
+    model->setImportSession(take);
+    model->finishImport();
+    model->flushFiles();
+    // Two recordings and the index: the board that plays them was saved.
+    EXPECT_EQ(model->lastError(),
+              QStringLiteral("Couldn't save the recording \u201ctake 1\u201d and 2 other files: "
+                             "its folder can't be found."));
+    EXPECT_EQ(model->board().sounds.back().name, "take");
+    EXPECT_EQ(boardsOnDisk().size(), 1u);
+}
+
+} // namespace
+} // namespace tessul
