@@ -9,13 +9,18 @@ namespace {
 constexpr std::size_t maxStem = 200;
 
 // A NUL goes the way of "/": no file name can hold one, and the system would cut the
-// name there, so that the id "x.json" followed by a NUL would write over "x.json".
-std::string stem(std::string_view id) {
+// name there, so that the id "x.json" followed by a NUL would write over "x.json". A
+// leading dot goes the same way, or the ids ".", ".." and "../x" would make files that
+// the user's file manager hides. Older versions kept that dot (`dotted`).
+std::string stem(std::string_view id, bool dotted = false) {
     std::string out(id);
     for (char& c : out) {
         if (c == '/' || c == '\0') {
             c = '_';
         }
+    }
+    if (!dotted && !out.empty() && out.front() == '.') {
+        out.front() = '_';
     }
     return out;
 }
@@ -36,8 +41,10 @@ std::string plain(std::string_view id, std::string_view extension) {
     return stem(id) + std::string(extension);
 }
 
-std::string hashed(std::string_view id, std::string_view extension) {
-    std::string s = stem(id);
+namespace {
+
+std::string hashedStem(std::string_view id, std::string_view extension, bool dotted) {
+    std::string s = stem(id, dotted);
     if (s.size() > maxStem) {
         std::size_t cut = maxStem;
         // Never split a UTF-8 sequence: back up over continuation bytes.
@@ -49,6 +56,26 @@ std::string hashed(std::string_view id, std::string_view extension) {
     char suffix[18];
     std::snprintf(suffix, sizeof suffix, "~%016llx", static_cast<unsigned long long>(fnv1a(id)));
     return s + suffix + std::string(extension);
+}
+
+} // namespace
+
+std::string hashed(std::string_view id, std::string_view extension) {
+    return hashedStem(id, extension, false);
+}
+
+std::vector<std::string> stored(std::string_view id, std::string_view extension) {
+    std::vector<std::string> out = {hashed(id, extension)};
+    if (plainUsable(id)) {
+        out.push_back(plain(id, extension));
+    }
+    if (!id.empty() && id.front() == '.') {
+        out.push_back(hashedStem(id, extension, true));
+        if (plainUsable(id)) {
+            out.push_back(stem(id, true) + std::string(extension));
+        }
+    }
+    return out;
 }
 
 bool plainUsable(std::string_view id) {

@@ -104,11 +104,11 @@ void SampleLibrary::loadUserSamples() {
         if (builtInIds_.contains(entry.id)) {
             continue;
         }
-        std::string file = FileNames::hashed(entry.id, ".wav");
-        if (FileNames::plainUsable(entry.id) &&
-            !std::filesystem::exists(userFolder_ / file, error)) {
-            file = FileNames::plain(entry.id, ".wav");
-        }
+        const std::vector<std::string> names = FileNames::stored(entry.id, ".wav");
+        const auto found = std::find_if(names.begin(), names.end(), [&](const std::string& n) {
+            return std::filesystem::exists(userFolder_ / n, error);
+        });
+        const std::string file = found == names.end() ? names.front() : *found;
         std::optional<std::vector<float>> samples = loadAudio(userFolder_ / file);
         if (!samples) {
             continue;

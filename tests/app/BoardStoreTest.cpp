@@ -140,7 +140,8 @@ TEST_F(BoardStoreTest, BoardKeepsTheFileItWasReadFrom) {
 TEST_F(BoardStoreTest, EveryBoardGetsAFileOfItsOwn) {
     // The last is cut at its NUL into the file of "a/b".
     const std::vector<std::string> ids = {
-        "a/b", "a_b", "", std::string(300, 'q'), "x/y/z", std::string("a_b.json\0", 9)};
+        "a/b", "a_b", "",    std::string(300, 'q'), "x/y/z", std::string("a_b.json\0", 9),
+        ".",   "..",  "../x"};
     {
         BoardStore store(packs());
         for (const auto& id : ids) {
@@ -149,6 +150,10 @@ TEST_F(BoardStoreTest, EveryBoardGetsAFileOfItsOwn) {
         EXPECT_EQ(filesIn(boards).size(), ids.size());
         EXPECT_TRUE(filesIn(boards).contains("a_b.json"));
         EXPECT_TRUE(filesIn(boards).contains("x_y_z.json"));
+        EXPECT_TRUE(filesIn(boards).contains("_._x.json"));
+        for (const std::string& name : filesIn(boards)) {
+            EXPECT_NE(name.front(), '.') << name << " is hidden";
+        }
     }
     BoardStore store(packs());
     for (const auto& id : ids) {

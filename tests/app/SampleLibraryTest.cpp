@@ -196,9 +196,11 @@ TEST_F(SampleLibraryTest, EveryUserSampleKeepsAFileOfItsOwn) {
     const std::string longId = "user/" + std::string(300, 'x');
     // A name cut at a NUL would be the file of "a/b".
     const std::string nul("a_b.wav\0x", 9);
+    // Ids with a leading dot make no hidden files, and "." and "_" keep one each.
     const std::vector<std::pair<std::string, float>> samples = {
-        {"a/b", 0.1f},  {"a_b", 0.2f},          {"", 0.3f},
-        {longId, 0.4f}, {"user/one/two", 0.5f}, {nul, 0.6f}};
+        {"a/b", 0.1f},          {"a_b", 0.2f},  {"", 0.3f},           {longId, 0.4f},
+        {"user/one/two", 0.5f}, {nul, 0.6f},    {".", 0.65f},         {"_", 0.7f},
+        {"..", 0.75f},          {"../x", 0.8f}, {"." + longId, 0.85f}};
     {
         SampleLibrary library;
         for (const auto& [id, level] : samples) {
@@ -208,6 +210,10 @@ TEST_F(SampleLibraryTest, EveryUserSampleKeepsAFileOfItsOwn) {
     EXPECT_TRUE(std::filesystem::exists(samplesFolder / "a_b.wav"));
     EXPECT_TRUE(std::filesystem::exists(samplesFolder / "user_one_two.wav"));
     EXPECT_EQ(indexOnDisk()[4]["id"], "user/one/two");
+    EXPECT_TRUE(std::filesystem::exists(samplesFolder / "_._x.wav"));
+    for (const auto& entry : std::filesystem::directory_iterator(samplesFolder)) {
+        EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+    }
 
     const SampleLibrary reopened;
     ASSERT_EQ(reopened.userSamples().size(), samples.size());
@@ -216,6 +222,21 @@ TEST_F(SampleLibraryTest, EveryUserSampleKeepsAFileOfItsOwn) {
         ASSERT_TRUE(buffer) << id;
         EXPECT_NEAR(buffer->at(0), level, 1e-4) << id;
     }
+}
+
+TEST_F(SampleLibraryTest, SamplesStoredUnderADotNameByOlderVersionsStillLoad) {
+    writeIndex(R"([{"id":"../x","name":"x","part":"bottomOut","source":"Yours","builtIn":false},)"
+               R"({"id":".","name":"dot","part":"bottomOut","source":"Yours","builtIn":false}])");
+    SampleLibrary::writeWAV(tone(0.3f), samplesFolder / ".._x.wav");
+    SampleLibrary::writeWAV(tone(0.4f), samplesFolder / "..wav");
+    SampleLibrary library;
+    ASSERT_TRUE(library.samples("../x"));
+    EXPECT_NEAR(library.samples("../x")->at(0), 0.3f, 1e-4);
+    ASSERT_TRUE(library.samples("."));
+    // Replacing one keeps its old file, so that the index and the file stay together.
+    library.addUser(tone(0.6f), "dot", LayerPart::bottomOut, ".");
+    EXPECT_NEAR(SampleLibrary(std::vector<PackRecordings>{}).samples(".")->at(0), 0.6f, 1e-4);
+    EXPECT_FALSE(std::filesystem::exists(samplesFolder / "_.wav"));
 }
 
 TEST_F(SampleLibraryTest, UndecodableIndexIsMovedAsideNotOverwritten) {
