@@ -1,5 +1,6 @@
 #include "ui/controls/CheckBox.h"
 
+#include "ui/controls/ToggleAccessible.h"
 #include "ui/theme/Symbols.h"
 #include "ui/theme/TextStyle.h"
 #include "ui/theme/Theme.h"
@@ -14,6 +15,7 @@ constexpr int gap = 6;
 } // namespace
 
 CheckBox::CheckBox(const QString& text, QWidget* parent) : QAbstractButton(parent) {
+    ToggleAccessible::expose<CheckBox, QAccessible::CheckBox, &CheckBox::isChecked>();
     setText(text);
     setCheckable(true);
     setFocusPolicy(Qt::NoFocus);

@@ -1,5 +1,6 @@
 #include "ui/controls/Chip.h"
 
+#include "ui/controls/ToggleAccessible.h"
 #include "ui/theme/TextStyle.h"
 #include "ui/theme/Theme.h"
 
@@ -13,6 +14,7 @@ constexpr int sidePadding = 11;
 } // namespace
 
 Chip::Chip(const QString& title, QWidget* parent) : QAbstractButton(parent) {
+    ToggleAccessible::expose<Chip, QAccessible::Button, &Chip::isOn>();
     setText(title);
     setFocusPolicy(Qt::NoFocus);
     setFont(systemFont(12));
@@ -24,6 +26,7 @@ void Chip::setOn(bool on) {
         return;
     }
     on_ = on;
+    ToggleAccessible::notify(this);
     update();
 }
 

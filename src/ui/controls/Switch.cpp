@@ -1,5 +1,6 @@
 #include "ui/controls/Switch.h"
 
+#include "ui/controls/ToggleAccessible.h"
 #include "ui/theme/Theme.h"
 
 #include <QPainter>
@@ -14,6 +15,7 @@ constexpr double knobInset = 2;
 } // namespace
 
 Switch::Switch(QWidget* parent) : QAbstractButton(parent), slide_(new QVariantAnimation(this)) {
+    ToggleAccessible::expose<Switch, QAccessible::CheckBox, &Switch::isChecked>();
     setCheckable(true);
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

@@ -71,6 +71,7 @@ QWidget* SettingsView::makeForm() {
 
     auto* editor = new FormSection(form);
     advanced_ = new Switch(editor);
+    advanced_->setAccessibleName(QStringLiteral("Show the advanced editor"));
     editor->addRow(new FormRow(QStringLiteral("Show the advanced editor"), advanced_, editor));
     editor->addRow(help(QStringLiteral("Build keyboards part by part, shape every sound and give "
                                        "single keys their own sound. \"Open Tessul…\" opens the "
@@ -88,6 +89,7 @@ QWidget* SettingsView::makeForm() {
 
     auto* calls = new FormSection(form);
     quiet_ = new Switch(calls);
+    quiet_->setAccessibleName(QStringLiteral("Go quiet when the microphone is on"));
     calls->addRow(new FormRow(QStringLiteral("Go quiet when the microphone is on"), quiet_, calls));
     calls->addRow(help(QStringLiteral("Calls use the microphone. On speakers, key sounds would "
                                       "otherwise go into the call."),

@@ -114,6 +114,7 @@ QWidget* KeysInspector::makePositionBlock() {
     auto* box = column(block, 6);
     box->addWidget(makeCaption(QStringLiteral("Position")));
     position_ = new Pill({QStringLiteral("From the layout"), QStringLiteral("Custom")}, block);
+    position_->setAccessibleName(QStringLiteral("Position"));
     box->addWidget(position_);
     connect(position_, &Pill::picked, this, [this](int index) {
         if (index == 0) {
@@ -136,6 +137,7 @@ QWidget* KeysInspector::makeReleaseBlock() {
     box->addWidget(makeCaption(QStringLiteral("Sound when the key comes up")));
     release_ =
         new Pill({QStringLiteral("Off"), QStringLiteral("On"), QStringLiteral("Default")}, block);
+    release_->setAccessibleName(QStringLiteral("Sound when the key comes up"));
     box->addWidget(release_);
     connect(release_, &Pill::picked, this, [this](int index) {
         const ReleaseMode mode = releaseModes.at(static_cast<std::size_t>(index));
@@ -156,6 +158,7 @@ QWidget* KeysInspector::makeStabiliserBlock() {
     outer->addLayout(inner);
     inner->addWidget(makeHeadline(QStringLiteral("Stabilisers")));
     tuning_ = new Pill(enumOptions<StabTuning>().labels, stabilisers_);
+    tuning_->setAccessibleName(QStringLiteral("Stabilisers"));
     inner->addWidget(tuning_);
     connect(tuning_, &Pill::picked, this, [this](int index) {
         const StabTuning tuning = enumOptions<StabTuning>().at(index);

@@ -1,5 +1,6 @@
 #include "ui/studio/sounds/MiniSwitch.h"
 
+#include "ui/controls/ToggleAccessible.h"
 #include "ui/theme/Theme.h"
 
 #include <QPainter>
@@ -13,6 +14,7 @@ constexpr double knobInset = 1.5;
 } // namespace
 
 MiniSwitch::MiniSwitch(QWidget* parent) : QAbstractButton(parent) {
+    ToggleAccessible::expose<MiniSwitch, QAccessible::CheckBox, &MiniSwitch::isChecked>();
     setCheckable(true);
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
