@@ -3,17 +3,27 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <future>
 #include <stdexcept>
 
 namespace tessul {
 
-PulseLoop::PulseLoop(const char* threadName) {
+PulseLoop::PulseLoop(const char* threadName, OnThread onThread) {
     loop_ = pa_threaded_mainloop_new();
     if (loop_ == nullptr) {
         throw std::runtime_error("no PulseAudio main loop");
     }
     pa_threaded_mainloop_set_name(loop_, threadName);
+    onThread_ = onThread;
+    if (onThread_ != nullptr) {
+        // Queued before the thread exists: the main loop's events may be made from
+        // another thread only under the lock, or while no thread runs it.
+        pa_threaded_mainloop_once_unlocked(
+            loop_,
+            [](pa_threaded_mainloop*, void* self) {
+                static_cast<PulseLoop*>(self)->onThread_(gettid());
+            },
+            this);
+    }
     if (pa_threaded_mainloop_start(loop_) < 0) {
         pa_threaded_mainloop_free(loop_);
         throw std::runtime_error("the PulseAudio main loop does not start");
@@ -26,18 +36,6 @@ PulseLoop::~PulseLoop() {
     unlock();
     pa_threaded_mainloop_stop(loop_);
     pa_threaded_mainloop_free(loop_);
-}
-
-pid_t PulseLoop::threadId() {
-    // The callback runs later, on the loop's thread.
-    std::promise<pid_t> id;
-    pa_threaded_mainloop_once_unlocked(
-        loop_,
-        [](pa_threaded_mainloop*, void* out) {
-            static_cast<std::promise<pid_t>*>(out)->set_value(gettid());
-        },
-        &id);
-    return id.get_future().get();
 }
 
 bool PulseLoop::connect(const std::string& appName, pa_context_notify_cb_t onState, void* userdata,

@@ -14,9 +14,12 @@ namespace tessul {
 
 class PulseLoop {
 public:
+    // Runs once on the loop's thread, as it begins and without the loop's lock.
+    using OnThread = void (*)(pid_t thread);
+
     // Starts the loop's thread under `threadName`; fails loudly only when the loop
-    // itself cannot be made.
-    explicit PulseLoop(const char* threadName);
+    // itself cannot be made. `onThread`, when given, runs first on that thread.
+    explicit PulseLoop(const char* threadName, OnThread onThread = nullptr);
     ~PulseLoop();
     PulseLoop(const PulseLoop&) = delete;
     PulseLoop& operator=(const PulseLoop&) = delete;
@@ -63,15 +66,13 @@ public:
 
     pa_mainloop_api* api() const { return pa_threaded_mainloop_get_api(loop_); }
 
-    // The kernel's id of the loop's thread. Unlocked: it waits for the thread.
-    pid_t threadId();
-
 private:
     static void onTimer(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self);
     static void onContextState(pa_context* context, void* self);
     static void onOperationState(pa_operation* op, void* self);
 
     pa_threaded_mainloop* loop_ = nullptr;
+    OnThread onThread_ = nullptr;
     pa_context* context_ = nullptr;
     pa_context_notify_cb_t onState_ = nullptr;
     void* stateUserdata_ = nullptr;

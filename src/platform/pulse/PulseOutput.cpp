@@ -21,9 +21,10 @@ constexpr std::size_t frameBytes = 2 * sizeof(float);
 
 PulseOutput::PulseOutput(std::string appName, Settings settings)
     : appName_(std::move(appName)), settings_(settings),
-      loop_(std::make_unique<PulseLoop>("tessul-audio")), left_(chunkFrames), right_(chunkFrames) {
-    // The loop's thread is the audio thread.
-    RealtimeThread::raise(loop_->threadId());
+      loop_(std::make_unique<PulseLoop>("tessul-audio",
+                                        // The loop's thread is the audio thread.
+                                        [](pid_t thread) { RealtimeThread::raise(thread); })),
+      left_(chunkFrames), right_(chunkFrames) {
     // A voice queued on the main thread wakes the loop through this counter.
     wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (wakeFd_ >= 0) {
