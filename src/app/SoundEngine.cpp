@@ -133,6 +133,10 @@ void SoundEngine::process(std::uint32_t frames, std::uint32_t glide, float* left
 
 void SoundEngine::render(std::uint32_t frames, float* left, float* right,
                          std::uint64_t nowNanos) noexcept {
+    if (!rendered_) {
+        appliedVolume_ = volume_.load(std::memory_order_relaxed);
+        rendered_ = true;
+    }
     if (history_.empty()) {
         core_.startQueued(nowNanos, nullptr, 0);
         process(frames, frames, left, right, volume_.load(std::memory_order_relaxed));

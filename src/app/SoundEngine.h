@@ -85,7 +85,10 @@ private:
     RoomReverb room_{AudioOutput::sampleRate};
     PeakLimiter limiter_{AudioOutput::sampleRate};
     std::atomic<float> volume_{1};
-    float appliedVolume_ = 1; // audio thread
+    // Audio thread. The first render takes the volume as it is, so that a quiet
+    // setting is quiet from the first sound; later changes glide.
+    float appliedVolume_ = 1;
+    bool rendered_ = false;
     std::unique_ptr<VoiceBank> bank_;
     RetiredBanks retired_;
     std::optional<std::uint64_t> lastUse_; // absent: never used

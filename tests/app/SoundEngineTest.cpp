@@ -213,6 +213,21 @@ TEST_F(SoundEngineTest, TheOutputIsLimitedThenScaledByTheVolume) {
     EXPECT_EQ(engine->volume(), 1.0f);
 }
 
+TEST_F(SoundEngineTest, TheFirstSoundHasTheVolumeSetBeforeItAndAChangeGlides) {
+    auto bank = bankOf(4800, 0.5f);
+    engine->setVolume(0.04f);
+    ASSERT_TRUE(engine->ensureRunning());
+    engine->core().play(bank->pool("s|key|1")[0], 1, 0, 1, 0, VoiceStage::none);
+    output->pull(128);
+    for (float v : output->left) {
+        EXPECT_NEAR(v, 0.5f * 0.04f, 1e-6f) << "no glide down from full volume";
+    }
+    engine->setVolume(0.5f);
+    output->pull(128);
+    EXPECT_LT(output->left.front(), 0.05f * 0.5f) << "a change glides";
+    EXPECT_NEAR(output->left.back(), 0.5f * 0.5f, 1e-6f);
+}
+
 // A stretch rendered again after a rewind is what was rendered before, except that
 // the voice queued since starts at the rewind's target: the same as an engine that
 // had the voice queued at that very frame. The long voice, the room and the volume
