@@ -1,5 +1,6 @@
 #include "StudioFixture.h"
 #include "support/TempFolder.h"
+#include "ui/controls/Chip.h"
 #include "ui/controls/ElidedLabel.h"
 #include "ui/controls/Pill.h"
 #include "ui/controls/PopUpMenu.h"
@@ -7,12 +8,15 @@
 #include "ui/studio/StudioSidebar.h"
 #include "ui/studio/sounds/SoundsView.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QDialog>
 #include <QLineEdit>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace tessul {
 namespace {
@@ -134,9 +138,37 @@ TEST_F(StudioWindowTest, ABFollowsTheModelAndABoardSelectionTurnsItOff) {
     StudioWindow& studio = open();
     QTest::mouseClick(studio.compareButton(), Qt::LeftButton);
     EXPECT_TRUE(model->comparing());
+    EXPECT_TRUE(studio.compareButton()->isOn());
+    QTest::mouseClick(studio.compareButton(), Qt::LeftButton);
+    EXPECT_FALSE(model->comparing());
+    QTest::mouseClick(studio.compareButton(), Qt::LeftButton);
     model->selectBoard("soft");
     EXPECT_FALSE(model->comparing());
-    EXPECT_FALSE(studio.compareButton()->isChecked());
+    EXPECT_FALSE(studio.compareButton()->isOn());
+}
+
+TEST_F(StudioWindowTest, ABOnLooksOnInBothThemes) {
+    // Drawn as the theme's other toggles: on, its capsule is tinted with the accent.
+    StudioWindow& studio = open();
+    Chip* ab = studio.compareButton();
+    for (Appearance appearance : {Appearance::light, Appearance::dark}) {
+        SCOPED_TRACE(appearance == Appearance::light ? "light" : "dark");
+        Theme::use(appearance);
+        auto fill = [ab](bool on) {
+            ab->setOn(on);
+            return ab->grab().toImage().pixelColor(ab->width() / 2, 3);
+        };
+        const QColor off = fill(false);
+        const QColor on = fill(true);
+        const QColor accent = Theme::instance().color(ColorRole::accent);
+        auto towardAccent = [&accent](const QColor& c) {
+            return std::abs(c.red() - accent.red()) + std::abs(c.green() - accent.green()) +
+                   std::abs(c.blue() - accent.blue());
+        };
+        EXPECT_LT(towardAccent(on), towardAccent(off) - 20)
+            << "on " << on.name().toStdString() << ", off " << off.name().toStdString();
+    }
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(ab)->state().checkable, true);
 }
 
 bool shown(const QPointer<QDialog>& sheet) {

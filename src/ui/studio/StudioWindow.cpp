@@ -2,6 +2,7 @@
 
 #include "app/AppModel.h"
 #include "ui/app/Prompts.h"
+#include "ui/controls/Chip.h"
 #include "ui/controls/Divider.h"
 #include "ui/controls/ElidedLabel.h"
 #include "ui/controls/Pill.h"
@@ -119,12 +120,11 @@ QWidget* StudioWindow::makeToolbarRow() {
     auto* trailing = new QHBoxLayout;
     trailing->setSpacing(6);
     trailing->addStretch(1);
-    compare_ = toolButton(row);
-    compare_->setText(QStringLiteral("A / B"));
-    compare_->setCheckable(true);
+    // A chip, as the Keys page's toggles: left on by mistake, edits would go unheard.
+    compare_ = new Chip(QStringLiteral("A / B"), row);
     compare_->setToolTip(
         QStringLiteral("Hold the version you started with up against your changes"));
-    connect(compare_, &QToolButton::clicked, this, [this](bool on) { model_.setComparing(on); });
+    connect(compare_, &Chip::clicked, this, [this] { model_.setComparing(!model_.comparing()); });
     trailing->addWidget(compare_);
 
     undo_ = new QAction(QStringLiteral("Undo"), this);
@@ -200,8 +200,7 @@ void StudioWindow::syncTab() {
 }
 
 void StudioWindow::syncComparing() {
-    const QSignalBlocker quiet(compare_);
-    compare_->setChecked(model_.comparing());
+    compare_->setOn(model_.comparing());
 }
 
 void StudioWindow::syncUndo() {

@@ -25,6 +25,7 @@ class QVBoxLayout;
 namespace tessul {
 
 class AppModel;
+class Chip;
 class ElidedLabel;
 class Pill;
 class StudioSidebar;
@@ -48,7 +49,7 @@ public:
     QWidget* page() const { return page_; }
     ElidedLabel* subtitle() const { return subtitle_; }
     Pill* sections() const { return sections_; }
-    QToolButton* compareButton() const { return compare_; }
+    Chip* compareButton() const { return compare_; }
     QToolButton* undoButton() const { return undoButton_; }
     QAction* undoAction() const { return undo_; }
     QToolButton* shareButton() const { return share_; }
@@ -77,7 +78,7 @@ private:
     std::optional<StudioTab> pageTab_;
     ElidedLabel* subtitle_ = nullptr;
     Pill* sections_ = nullptr;
-    QToolButton* compare_ = nullptr;
+    Chip* compare_ = nullptr;
     QToolButton* undoButton_ = nullptr;
     QAction* undo_ = nullptr;
     QToolButton* share_ = nullptr;
