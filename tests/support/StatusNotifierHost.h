@@ -6,6 +6,8 @@
 // test's main thread waits in them.
 #pragma once
 
+#include "support/QtApp.h"
+
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusContext>
@@ -20,7 +22,11 @@
 #include <QStringList>
 #include <QThread>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tessul::test {
@@ -36,7 +42,16 @@ struct TrayItem {
     std::vector<QImage> icons; // the item's IconPixmap, one image per size
     QString toolTipTitle;
     QString toolTipText;
+    QString menu;  // the object path of its com.canonical.dbusmenu
     int reads = 0; // how often its properties were read
+};
+
+// One entry of an item's menu as a host reads it: its id, label and check state
+// (-1 when it has none).
+struct TrayMenuEntry {
+    int id = 0;
+    QString label;
+    int toggleState = -1;
 };
 
 namespace detail {
@@ -69,6 +84,28 @@ inline std::vector<QImage> readPixmaps(const QDBusArgument& argument) {
 }
 
 inline constexpr const char* itemInterface = "org.kde.StatusNotifierItem";
+inline constexpr const char* menuInterface = "com.canonical.dbusmenu";
+
+// A dbusmenu layout (ia{sv}av): the entries under it, depth first, separators left out.
+inline void readLayout(const QDBusArgument& argument, std::vector<TrayMenuEntry>& entries,
+                       bool root) {
+    int id = 0;
+    QVariantMap properties;
+    argument.beginStructure();
+    argument >> id >> properties;
+    if (!root && properties.value(QStringLiteral("type")).toString() != "separator") {
+        entries.push_back({id, properties.value(QStringLiteral("label")).toString(),
+                           properties.value(QStringLiteral("toggle-state"), -1).toInt()});
+    }
+    argument.beginArray();
+    while (!argument.atEnd()) {
+        QDBusVariant child;
+        argument >> child;
+        readLayout(child.variant().value<QDBusArgument>(), entries, false);
+    }
+    argument.endArray();
+    argument.endStructure();
+}
 
 // The watcher object, living on the host's thread.
 class StatusNotifierWatcher : public QObject, protected QDBusContext {
@@ -114,6 +151,37 @@ public:
         bus_.asyncCall(call);
     }
 
+    // Reads the item's menu as a host does before it shows it; `done` gets the entries,
+    // none when the item has no menu there.
+    void readMenu(const QString& service, const QString& path,
+                  std::function<void(std::optional<std::vector<TrayMenuEntry>>)> done) {
+        QDBusMessage call = QDBusMessage::createMethodCall(service, path, menuInterface,
+                                                           QStringLiteral("GetLayout"));
+        call << 0 << -1 << QStringList();
+        auto* pending = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
+        connect(pending, &QDBusPendingCallWatcher::finished, this,
+                [done](QDBusPendingCallWatcher* watched) {
+                    watched->deleteLater();
+                    const QDBusMessage reply = watched->reply();
+                    if (reply.type() != QDBusMessage::ReplyMessage ||
+                        reply.arguments().size() < 2) {
+                        done(std::nullopt);
+                        return;
+                    }
+                    std::vector<TrayMenuEntry> entries;
+                    readLayout(reply.arguments().at(1).value<QDBusArgument>(), entries, true);
+                    done(entries);
+                });
+    }
+
+    // A click on the menu entry `id`.
+    void clickMenu(const QString& service, const QString& path, int id) {
+        QDBusMessage call =
+            QDBusMessage::createMethodCall(service, path, menuInterface, QStringLiteral("Event"));
+        call << id << QStringLiteral("clicked") << QVariant::fromValue(QDBusVariant(0)) << 0u;
+        bus_.asyncCall(call);
+    }
+
 public slots:
     // Items register with their bus name, or with their object path on the sender.
     void RegisterStatusNotifierItem(const QString& serviceOrPath) {
@@ -130,7 +198,7 @@ public slots:
                     return;
                 }
             }
-            items_.push_back(TrayItem{service, path, {}, {}, {}, {}, {}, {}, {}, 0});
+            items_.push_back(TrayItem{service, path, {}, {}, {}, {}, {}, {}, {}, {}, 0});
         }
         owners_->addWatchedService(service);
         for (const char* change : {"NewIcon", "NewToolTip", "NewTitle", "NewStatus"}) {
@@ -189,11 +257,12 @@ private:
     }
 
     void store(const QString& service, const QString& path, const QVariantMap& properties) {
-        TrayItem read{service, path, {}, {}, {}, {}, {}, {}, {}, 0};
+        TrayItem read{service, path, {}, {}, {}, {}, {}, {}, {}, {}, 0};
         read.id = properties.value(QStringLiteral("Id")).toString();
         read.title = properties.value(QStringLiteral("Title")).toString();
         read.status = properties.value(QStringLiteral("Status")).toString();
         read.iconName = properties.value(QStringLiteral("IconName")).toString();
+        read.menu = properties.value(QStringLiteral("Menu")).value<QDBusObjectPath>().path();
         const QVariant pixmaps = properties.value(QStringLiteral("IconPixmap"));
         if (pixmaps.canConvert<QDBusArgument>()) {
             read.icons = readPixmaps(pixmaps.value<QDBusArgument>());
@@ -235,6 +304,7 @@ public:
     // Connects to the bus at `address` and takes the watcher's name there; false when
     // that fails.
     bool start(const QString& address) {
+        items_.clear();
         thread_ = std::make_unique<QThread>();
         anchor_ = std::make_unique<QObject>();
         anchor_->moveToThread(thread_.get());
@@ -289,6 +359,33 @@ public:
     void activate(const QString& service, int x, int y) {
         QMetaObject::invokeMethod(
             watcher_, [this, service, x, y] { watcher_->activate(service, x, y); },
+            Qt::QueuedConnection);
+    }
+
+    // The menu of `item` as a host reads it (within 5 s); none when it has none.
+    std::optional<std::vector<TrayMenuEntry>> menu(const TrayItem& item) {
+        std::optional<std::vector<TrayMenuEntry>> read;
+        std::atomic<bool> answered = false;
+        QMetaObject::invokeMethod(
+            watcher_,
+            [&, service = item.service, path = item.menu] {
+                watcher_->readMenu(service, path, [&](auto entries) {
+                    read = std::move(entries);
+                    answered = true;
+                });
+            },
+            Qt::QueuedConnection);
+        pumpUntil([&] { return answered.load(); }, std::chrono::milliseconds(5000));
+        return answered ? read : std::nullopt;
+    }
+
+    // A click on the entry `id` of the menu of `item`.
+    void clickMenu(const TrayItem& item, int id) {
+        QMetaObject::invokeMethod(
+            watcher_,
+            [this, service = item.service, path = item.menu, id] {
+                watcher_->clickMenu(service, path, id);
+            },
             Qt::QueuedConnection);
     }
 

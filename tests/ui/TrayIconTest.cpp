@@ -1,24 +1,24 @@
 // The tray icon on the real model: not hearing the keys shows first, then whether
-// they are silenced, and a change shows at once.
+// they are silenced, and a change shows at once; its right-click menu runs the
+// panel's main actions.
 #include "ViewFixture.h"
 
 #include "ui/app/PanelWindow.h"
 #include "ui/app/TrayIcon.h"
 
+#include <QAction>
+#include <QTimer>
+
 #include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
 
 namespace tessul {
 namespace {
 
-class TrayIconTest : public test::ViewTest {
-protected:
-    static QImage picture(const QIcon& icon) { return icon.pixmap(22, 22).toImage(); }
-
-    void expectState(TrayIcon& tray, TrayState state) {
-        EXPECT_EQ(tray.state(), state);
-        EXPECT_EQ(picture(tray.icon().icon()), picture(trayIcon(state)));
-    }
-};
+using TrayIconTest = test::ViewTest;
 
 TEST_F(TrayIconTest, ShowsNotHearingThenSilencedThenSounding) {
     keysAllowed = false;
@@ -26,10 +26,9 @@ TEST_F(TrayIconTest, ShowsNotHearingThenSilencedThenSounding) {
     model->setSoundsOn(false);
     {
         PanelWindow panel(*model, *windows);
-        TrayIcon tray(*model, panel);
+        TrayIcon tray(*model, panel, *windows);
         // Not hearing the keys wins over the silence.
-        expectState(tray, TrayState::needsInput);
-        EXPECT_EQ(tray.icon().toolTip().toStdString(), "Tessul");
+        EXPECT_EQ(tray.state(), TrayState::needsInput);
     }
 
     windows.reset();
@@ -37,14 +36,60 @@ TEST_F(TrayIconTest, ShowsNotHearingThenSilencedThenSounding) {
     run();
     windows = std::make_unique<Windows>(*model);
     PanelWindow panel(*model, *windows);
-    TrayIcon tray(*model, panel);
+    TrayIcon tray(*model, panel, *windows);
     ASSERT_EQ(model->tapState(), TapState::listening);
-    expectState(tray, TrayState::quiet);
+    EXPECT_EQ(tray.state(), TrayState::quiet);
     model->setSoundsOn(true);
-    expectState(tray, TrayState::playing);
+    EXPECT_EQ(tray.state(), TrayState::playing);
     session->isLocked = true;
     model->refreshState();
-    expectState(tray, TrayState::quiet);
+    EXPECT_EQ(tray.state(), TrayState::quiet);
+}
+
+TEST_F(TrayIconTest, TheRightClickMenuHoldsThePanelsMainActions) {
+    start();
+    PanelWindow panel(*model, *windows);
+    TrayIcon tray(*model, panel, *windows);
+    // Offscreen there is no tray to show the icon in.
+    EXPECT_FALSE(tray.shown());
+    EXPECT_EQ(tray.icon(), nullptr);
+
+    std::map<std::string, QAction*> actions;
+    std::vector<std::string> texts;
+    for (QAction* action : tray.menu().actions()) {
+        if (!action->isSeparator()) {
+            texts.push_back(action->text().toStdString());
+            actions[texts.back()] = action;
+        }
+    }
+    ASSERT_EQ(texts, (std::vector<std::string>{"Sounds on", "Open Tessul…", "Settings…", "Quit"}));
+
+    // "Sounds on" shows the sounds and sets them, both ways.
+    QAction* sounds = actions["Sounds on"];
+    ASSERT_TRUE(sounds->isCheckable());
+    EXPECT_TRUE(sounds->isChecked());
+    sounds->trigger();
+    EXPECT_FALSE(model->soundsOn());
+    model->setSoundsOn(true);
+    EXPECT_TRUE(sounds->isChecked());
+
+    // "Open Tessul…" opens the main window, or the Studio with the advanced editor on.
+    actions["Open Tessul…"]->trigger();
+    ASSERT_NE(windows->find("main"), nullptr);
+    EXPECT_TRUE(windows->find("main")->isVisible());
+    EXPECT_EQ(windows->find("studio"), nullptr);
+    model->setAdvanced(true);
+    actions["Open Tessul…"]->trigger();
+    ASSERT_NE(windows->find("studio"), nullptr);
+    EXPECT_TRUE(windows->find("studio")->isVisible());
+
+    actions["Settings…"]->trigger();
+    ASSERT_NE(windows->find("settings"), nullptr);
+    EXPECT_TRUE(windows->find("settings")->isVisible());
+
+    QTimer::singleShot(0, actions["Quit"], &QAction::trigger);
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(2); }); // in case it does not quit
+    EXPECT_EQ(QApplication::exec(), 0);
 }
 
 TEST(PanelWindowTest, ThePanelOpensByTheIconAndStaysOnTheScreen) {

@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QSystemTrayIcon>
 
+#include <algorithm>
+
 namespace tessul {
 
 TessulApp::TessulApp(AppServices services, QStringList arguments, QObject* parent)
@@ -33,14 +35,10 @@ void TessulApp::start() {
             main->setStandalone(!trayShown_);
         }
     });
-    if (QSystemTrayIcon::isSystemTrayAvailable()) {
-        panel_ = std::make_unique<PanelWindow>(*model_, *windows_);
-        tray_ = std::make_unique<TrayIcon>(*model_, *panel_);
-        tray_->icon().show();
-        useTray(true);
-    } else {
-        useTray(false);
-    }
+    panel_ = std::make_unique<PanelWindow>(*model_, *windows_);
+    tray_ = std::make_unique<TrayIcon>(*model_, *panel_, *windows_);
+    connect(tray_.get(), &TrayIcon::shownChanged, this, &TessulApp::useTray);
+    useTray(tray_->shown());
 }
 
 void TessulApp::useTray(bool shown) {
@@ -49,14 +47,18 @@ void TessulApp::useTray(bool shown) {
     if (auto* main = qobject_cast<SimpleWindow*>(windows_->find(QStringLiteral("main")))) {
         main->setStandalone(!shown);
     }
-    if (!shown) {
+    // Without a tray Tessul must stay in reach: the main window opens unless a window
+    // is open already.
+    const auto windows = QApplication::topLevelWidgets();
+    if (!shown && std::none_of(windows.begin(), windows.end(),
+                               [](const QWidget* window) { return window->isVisible(); })) {
         windows_->open(QStringLiteral("main"));
     }
 }
 
 void TessulApp::present() {
-    if (trayShown_ && tray_ && panel_) {
-        panel_->showAt(tray_->icon().geometry());
+    if (trayShown_) {
+        panel_->showAt(tray_->icon()->geometry());
     } else {
         windows_->open(QStringLiteral("main"));
     }

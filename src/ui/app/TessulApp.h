@@ -29,7 +29,8 @@ public:
     TessulApp& operator=(const TessulApp&) = delete;
 
     // Starts the model (with the stray-key guard and the snapshot tool), then shows
-    // the tray icon, or the main window when there is no tray.
+    // the tray icon, or the main window when there is no tray; a tray that comes later
+    // takes the icon then.
     void start();
 
     // Brings Tessul in front of the user, as a click on the tray icon does: the panel
@@ -38,7 +39,7 @@ public:
 
     AppModel& model() const { return *model_; }
     Windows& windows() const { return *windows_; }
-    // Null without a tray.
+    // Made at start, shown while the desktop has a tray.
     TrayIcon* tray() const { return tray_.get(); }
     PanelWindow* panel() const { return panel_.get(); }
 

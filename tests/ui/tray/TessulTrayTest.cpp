@@ -1,6 +1,6 @@
 // Tessul on a desktop with a tray: its item appears there with its icon and the
-// tooltip "Tessul", a click on it opens the panel by the icon, and no window opens by
-// itself.
+// tooltip "Tessul", a click on it opens the panel by the icon, no window opens by
+// itself, and a right click gives the host a menu of the panel's main actions.
 #include "TrayDesk.h"
 
 #include "ui/NullServices.h"
@@ -11,7 +11,8 @@
 #include "ui/app/TrayIcon.h"
 #include "ui/app/Windows.h"
 
-#include <QSystemTrayIcon>
+#include <string>
+#include <vector>
 
 namespace tessul {
 namespace {
@@ -45,6 +46,37 @@ TEST_F(TessulTrayTest, TheItemShowsTheIconAndAClickOpensThePanelAndNoWindow) {
         }
     }
     EXPECT_EQ(app.windows().find("main"), nullptr);
+}
+
+TEST_F(TessulTrayTest, ARightClickOnTheItemGivesThePanelsMainActions) {
+    const test::TempHome home;
+    TessulApp app(test::nullServices(home), {"tessul"});
+    app.start();
+    const auto item = itemWhen([](const test::TrayItem& i) { return !i.icons.empty(); });
+    ASSERT_TRUE(item) << "Tessul's item did not reach the tray";
+    // Without a menu the item names none, and a host's right click finds nothing there.
+    ASSERT_FALSE(item->menu.isEmpty());
+    ASSERT_NE(item->menu.toStdString(), "/NO_DBUSMENU");
+
+    const auto menu = host_->menu(*item);
+    ASSERT_TRUE(menu) << "the host could not read the item's menu at " << item->menu.toStdString();
+    std::vector<std::string> labels;
+    for (const test::TrayMenuEntry& entry : *menu) {
+        labels.push_back(entry.label.toStdString());
+    }
+    ASSERT_EQ(labels, (std::vector<std::string>{"Sounds on", "Open Tessul…", "Settings…", "Quit"}));
+    const test::TrayMenuEntry sounds = menu->front();
+    EXPECT_EQ(sounds.toggleState, 1);
+
+    // The host's click reaches the model.
+    host_->clickMenu(*item, sounds.id);
+    EXPECT_TRUE(test::pumpUntil([&] { return !app.model().soundsOn(); }))
+        << "the click on \"Sounds on\" did not switch the sounds off";
+    host_->clickMenu(*item, (*menu)[1].id);
+    EXPECT_TRUE(test::pumpUntil([&] {
+        const QWidget* main = app.windows().find("main");
+        return main && main->isVisible();
+    })) << "\"Open Tessul…\" did not open the main window";
 }
 
 } // namespace

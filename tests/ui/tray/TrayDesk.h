@@ -1,6 +1,7 @@
 // One desk for a whole test binary: a private session bus with the test tray of
 // tests/support on it and a private X server, with the Qt application on both. Qt
-// decides once per process whether there is a tray, so the tray comes first.
+// decides once per process whether there is a tray, so the tray comes first, or, on
+// a late desk, only when the test starts it.
 #pragma once
 
 #include "support/DBusSession.h"
@@ -25,7 +26,9 @@ namespace tessul::test {
 class TrayDesk : public ::testing::Test {
 protected:
     // One desk for the whole binary: Qt decides once per process whether a tray exists.
-    static void SetUpTestSuite() {
+    static void SetUpTestSuite() { setUpDesk(true); }
+
+    static void setUpDesk(bool trayFirst) {
         for (const char* program : {"dbus-daemon", "Xvfb"}) {
             if (!onPath(program)) {
                 missing_ = std::string(program) + " is not installed";
@@ -50,8 +53,9 @@ protected:
         static char name[] = "tessul-tray-test";
         static char* argv[] = {name, nullptr};
         app_ = new QApplication(argc, argv);
+        address_ = QString::fromStdString(*address);
         // The tray first, before anything in the application asks for one.
-        failed_ = !host_->start(QString::fromStdString(*address));
+        failed_ = trayFirst && !host_->start(address_);
     }
 
     static void TearDownTestSuite() {
@@ -89,12 +93,19 @@ protected:
     }
 
     static inline std::string missing_;
+    static inline QString address_;
     static inline bool failed_ = false;
     static inline DBusSession* bus_ = nullptr;
     static inline XvfbServer* xvfb_ = nullptr;
     static inline StatusNotifierHost* host_ = nullptr;
     static inline std::vector<std::unique_ptr<ScopedEnv>> env_;
     static inline QApplication* app_ = nullptr;
+};
+
+// The desk without its tray: the test starts it, after the application.
+class LateTrayDesk : public TrayDesk {
+protected:
+    static void SetUpTestSuite() { setUpDesk(false); }
 };
 
 } // namespace tessul::test
