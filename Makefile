@@ -3,6 +3,7 @@
 #   make test   build and run every test (also under the sanitizers)
 #   make bench  build and run the benchmarks
 #   make fuzz   fuzz every parser for SECONDS seconds each (clang)
+#   make package  build the Debian package and check it with lintian
 JOBS ?= $(shell nproc)
 BUILD_TYPE ?= RelWithDebInfo
 CMAKE_FLAGS ?=
@@ -10,7 +11,7 @@ CMAKE_FLAGS ?=
 SECONDS ?= 60
 FUZZ_JOBS ?= 4
 
-.PHONY: deps build run test test-main test-asan test-tsan bench fuzz clean
+.PHONY: deps build run test test-main test-asan test-tsan bench fuzz package clean
 
 deps:
 	scripts/install-deps
@@ -55,6 +56,14 @@ fuzz:
 	  -DTESSUL_CORE_ONLY=ON -DTESSUL_FUZZ=ON -DTESSUL_SANITIZE=address,undefined $(CMAKE_FLAGS)
 	cmake --build build-fuzz -j $(JOBS)
 	tests/fuzz/run-fuzzers build-fuzz $(SECONDS) $(FUZZ_JOBS)
+
+# The Debian package of the normal build, then Debian's checker on it: an error or a
+# warning fails; informational and pedantic notes are shown.
+package: build
+	scripts/install-deps --package
+	rm -f build/tessul_*.deb
+	cd build && cpack
+	lintian --display-info --pedantic --fail-on error,warning build/tessul_*.deb
 
 bench: build
 	build/bin/tessul_bench
