@@ -4,7 +4,7 @@ namespace tessul::InputDevice {
 
 bool inUse(const DeviceFacts& devices) {
     const auto source = devices.defaultSource();
-    return source && source->running;
+    return source && source->running && !source->monitor;
 }
 
 bool canCheck(const DeviceFacts& devices) {

@@ -6,7 +6,9 @@
 
 namespace tessul::InputDevice {
 
-// The default source is running: some process records from it, this one included.
+// The default source is a microphone, not the monitor of a sink, and it is running:
+// some process records from it, this one included. Recording desktop audio from the
+// monitor is no call.
 bool inUse(const DeviceFacts& devices);
 // A default source exists and its state is known.
 bool canCheck(const DeviceFacts& devices);

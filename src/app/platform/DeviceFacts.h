@@ -24,6 +24,7 @@ struct SinkFacts {
 struct SourceFacts {
     std::string name;
     bool running = false; // some process records from it
+    bool monitor = false; // it is the monitor of a sink, not an input
     bool operator==(const SourceFacts&) const = default;
 };
 

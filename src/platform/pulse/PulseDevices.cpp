@@ -101,7 +101,9 @@ void PulseDevices::onContextState(pa_context* context, void* self) {
     if (state == PA_CONTEXT_READY) {
         pa_context_set_subscribe_callback(context, &PulseDevices::onEvent, self);
         const auto mask = static_cast<pa_subscription_mask_t>(
-            PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SOURCE | PA_SUBSCRIPTION_MASK_SERVER);
+            PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SOURCE | PA_SUBSCRIPTION_MASK_SERVER |
+            // A recording that begins, ends or moves to another source.
+            PA_SUBSCRIPTION_MASK_SOURCE_OUTPUT);
         if (pa_operation* op = pa_context_subscribe(context, mask, nullptr, nullptr)) {
             pa_operation_unref(op);
         }
@@ -184,6 +186,7 @@ void PulseDevices::onSource(pa_context*, const pa_source_info* info, int eol, vo
     SourceFacts facts;
     facts.name = info->name != nullptr ? info->name : "";
     facts.running = info->state == PA_SOURCE_RUNNING;
+    facts.monitor = info->monitor_of_sink != PA_INVALID_INDEX;
     devices->pendingSource_ = std::move(facts);
 }
 

@@ -44,8 +44,8 @@ protected:
             return;
         }
         test::ensureQtApp();
-        // Recording the sink's monitor must not look like a call on the default source.
-        ASSERT_EQ(test::run("pactl set-default-source phones.monitor"), 0);
+        // The default source stays the output's own monitor, as on a machine without
+        // a microphone, and the tests record it: recording desktop audio is no call.
         TESSUL_REQUIRE_PROGRAMS("Xvfb", "xdotool");
         const auto display = xvfb_.start();
         ASSERT_TRUE(display) << "Xvfb did not start";

@@ -89,7 +89,7 @@ protected:
             return;
         }
         test::ensureQtApp();
-        useSource("mic44.monitor");
+        useSource("mic44.in");
         model_ = test::startPulseRecordingModel(home_);
         ASSERT_TRUE(test::pumpUntil([&] { return !model_->renderPending(); }, 30000ms));
     }

@@ -36,7 +36,7 @@ TEST_F(PulseInputTest, CapturesTheDefaultSourceInItsOwnRateAndChannelCount) {
     };
     // One input for both: each format() looks the default source up again.
     PulseInput input;
-    for (const Case& c : {Case{"mic44.monitor", {44100, 2}}, Case{"mic48.monitor", {48000, 1}}}) {
+    for (const Case& c : {Case{"mic44.in", {44100, 2}}, Case{"mic48.in", {48000, 1}}}) {
         SCOPED_TRACE(c.source);
         useSource(c.source);
         EXPECT_EQ(input.format(), c.format);
@@ -52,7 +52,7 @@ TEST_F(PulseInputTest, CapturesTheDefaultSourceInItsOwnRateAndChannelCount) {
 }
 
 TEST_F(PulseInputTest, NoCaptureRunsOnceStopHasReturned) {
-    useSource("mic44.monitor");
+    useSource("mic44.in");
     PulseInput input;
     for (int round = 0; round < 8; ++round) {
         SCOPED_TRACE(round);

@@ -36,8 +36,9 @@ namespace tessul::test {
 
 // Tests on the daemon of the CTest fixture, with the sinks "out", "phones"
 // (headphone form factor) and "bt" (Bluetooth bus), and "mic44" (44 100 Hz stereo)
-// and "mic48" (48 kHz mono), whose monitors serve as microphones; "out" is the
-// default sink and its monitor the default source.
+// and "mic48" (48 kHz mono), whose sound the microphones "mic44.in" and "mic48.in"
+// hear; "mic" is a silent microphone. "out" is the default sink and its monitor the
+// default source, as on a machine without a microphone.
 class SharedPulse : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -52,7 +53,7 @@ protected:
     PulseDaemon daemon_{PulseDaemon::fixtureDir()};
 };
 
-// Tests that record a sink's monitor as the microphone.
+// Tests that record a microphone.
 class SharedPulseSource : public SharedPulse {
 protected:
     // Makes `source` the default and keeps a record stream of 2048-frame fragments on

@@ -43,7 +43,7 @@ protected:
             return;
         }
         test::widgetApp();
-        useSource("mic44.monitor");
+        useSource("mic44.in");
         model_ = test::startPulseRecordingModel(home_);
         ASSERT_TRUE(test::pumpUntil([&] { return !model_->renderPending(); }, 30000ms));
     }

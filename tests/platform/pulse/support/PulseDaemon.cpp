@@ -94,7 +94,7 @@ bool PulseDaemon::start(const std::vector<std::string>& sinks, bool detach) {
                                      "module-native-protocol-unix"};
     for (const auto& sink : sinks) {
         args.push_back("-L");
-        args.push_back("module-null-sink " + sink);
+        args.push_back(sink.rfind("module-", 0) == 0 ? sink : "module-null-sink " + sink);
     }
     std::error_code ignored;
     fs::remove(dir_ / "pulse" / "native", ignored);

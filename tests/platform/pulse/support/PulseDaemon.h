@@ -23,8 +23,9 @@ public:
     static bool required();
 
     // Starts the daemon with module-native-protocol-unix and one null sink per
-    // entry of `sinks` (module arguments after "module-null-sink "), and waits until
-    // it answers. With `detach` the daemon outlives this object (CTest fixtures).
+    // entry of `sinks` (module arguments after "module-null-sink "; an entry that
+    // begins with "module-" loads that module instead), and waits until it answers. With `detach`
+    // the daemon outlives this object (CTest fixtures).
     bool start(const std::vector<std::string>& sinks, bool detach = false);
     void kill(); // SIGKILL, like a crash, and wait for it to be gone
     void stop(); // SIGTERM and wait

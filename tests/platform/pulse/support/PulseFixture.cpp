@@ -24,9 +24,14 @@ int main(int argc, char** argv) {
                 "sink_properties=device.form_factor=headphone",
                 "sink_name=bt rate=48000 format=float32le channels=2 "
                 "sink_properties=device.bus=bluetooth",
-                // Their monitors stand in for microphones.
+                // What is played into these two is heard by the microphones on
+                // their monitors.
                 "sink_name=mic44 rate=44100 format=float32le channels=2 norewinds=1",
                 "sink_name=mic48 rate=48000 format=float32le channels=1 norewinds=1",
+                "module-virtual-source source_name=mic44.in master=mic44.monitor",
+                "module-virtual-source source_name=mic48.in master=mic48.monitor",
+                // A silent microphone.
+                "module-null-source source_name=mic rate=48000 channels=1",
             },
             true);
         if (!ok) {
