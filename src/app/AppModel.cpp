@@ -105,6 +105,7 @@ AppModel::AppModel(AppServices services, QObject* parent)
     });
     library_ = std::make_unique<SampleLibrary>(packs_, writer_.get());
     store_ = std::make_unique<BoardStore>(packs_, writer_.get());
+    damage_ = damageNotice();
     if (auto* app = QCoreApplication::instance()) {
         connect(app, &QCoreApplication::aboutToQuit, this, &AppModel::flushFiles);
     }
@@ -166,12 +167,58 @@ void AppModel::start(StartupHooks* hooks, const QStringList& arguments) {
     applyStage();
     scheduleRender(0);
     refreshEditorWave();
+    if (!damage_.isEmpty()) {
+        setLastError(damage_);
+    }
     if (hooks) {
         if (arguments.contains(QStringLiteral("--selftest"))) {
             hooks->selfTest(*this);
         }
         hooks->snapshotIfAsked(*this);
     }
+}
+
+namespace {
+
+// "a.json, b.json", or the first few and how many more.
+QString someNames(const std::vector<std::string>& names) {
+    constexpr std::size_t shown = 5;
+    QStringList list;
+    for (std::size_t i = 0; i < names.size() && i < shown; ++i) {
+        list << QString::fromStdString(names[i]);
+    }
+    QString text = list.join(QStringLiteral(", "));
+    if (names.size() > shown) {
+        text += QStringLiteral(" and %1 more").arg(names.size() - shown);
+    }
+    return text;
+}
+
+} // namespace
+
+QString AppModel::damageNotice() const {
+    QStringList parts;
+    if (const auto& boards = store_->unreadable(); boards.size() == 1) {
+        parts << QStringLiteral("One of your boards could not be read and was set aside: %1.")
+                     .arg(someNames(boards));
+    } else if (!boards.empty()) {
+        parts << QStringLiteral("%1 of your boards could not be read and were set aside: %2.")
+                     .arg(boards.size())
+                     .arg(someNames(boards));
+    }
+    if (library_->indexSetAside()) {
+        parts << QStringLiteral("The list of your recordings could not be read and was set "
+                                "aside as index.json.bad.");
+    }
+    if (const auto& samples = library_->unreadable(); samples.size() == 1) {
+        parts << QStringLiteral("One of your recordings could not be read: %1.")
+                     .arg(someNames(samples));
+    } else if (!samples.empty()) {
+        parts << QStringLiteral("%1 of your recordings could not be read: %2.")
+                     .arg(samples.size())
+                     .arg(someNames(samples));
+    }
+    return parts.join(QLatin1Char(' '));
 }
 
 // Settings ------------------------------------------------------------------------

@@ -184,6 +184,10 @@ public:
     float recorderLevel() const;
     std::vector<float> stopRecorder();
 
+    // What of the user's boards and recordings could not be read at start-up, in one
+    // text; empty when all was read. start() makes it the lastError.
+    const QString& damage() const { return damage_; }
+
     // The board as played and rendered: `board` with the current tweaks applied.
     Board played(const Board& board) const;
     // Renders the stroke open in the sound editor into editorWave.
@@ -346,6 +350,7 @@ private:
     void watchRecording();
     void endRecording();
 
+    QString damageNotice() const;
     // What the file writer did: a failure sets lastError, naming what was not saved.
     void fileDone(const FileWriter::Outcome& outcome);
     void tellUnsaved();
@@ -417,6 +422,7 @@ private:
         QString why;
     };
     std::vector<Untold> untold_;
+    QString damage_;
     std::unique_ptr<SampleLibrary> library_;
     std::unique_ptr<BoardStore> store_;
     // After the library, which a running build reads until the service has stopped it.

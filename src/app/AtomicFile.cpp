@@ -67,6 +67,23 @@ std::error_code write(const std::filesystem::path& file, std::string_view bytes)
     return {};
 }
 
+std::optional<std::filesystem::path> setAside(const std::filesystem::path& file) {
+    std::error_code error;
+    for (int n = 1; n < 1000; ++n) {
+        std::filesystem::path aside = file;
+        aside += n == 1 ? std::string(".bad") : ".bad-" + std::to_string(n);
+        if (std::filesystem::exists(std::filesystem::symlink_status(aside, error))) {
+            continue;
+        }
+        std::filesystem::rename(file, aside, error);
+        if (error) {
+            return std::nullopt;
+        }
+        return aside;
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> read(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {

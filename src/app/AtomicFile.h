@@ -16,6 +16,12 @@ namespace tessul::AtomicFile {
 // said it (a generic errno category code; EIO when it gave no reason).
 std::error_code write(const std::filesystem::path& file, std::string_view bytes);
 
+// Renames a file that could not be read out of the way, to "<name>.bad" (or
+// "<name>.bad-2" and on when that is taken, so that nothing set aside before is
+// replaced), so that it is not tried again and the user can find it. The new path,
+// or none when it could not be renamed.
+std::optional<std::filesystem::path> setAside(const std::filesystem::path& file);
+
 // The whole file, or none when it cannot be read.
 std::optional<std::string> read(const std::filesystem::path& file);
 

@@ -56,20 +56,25 @@ BoardStore::BoardStore(const std::vector<SoundPack>& packs, FileWriter* writer)
     : builtIn_(BuiltInBoards::make(describe(packs))), folder_(AppFolders::folder("Boards")),
       writer_(writer) {
     std::vector<std::pair<Board, std::string>> read;
+    std::vector<std::filesystem::path> found;
     std::error_code error;
     for (auto it = std::filesystem::directory_iterator(folder_, error);
          !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
-        const std::filesystem::path& path = it->path();
-        if (path.extension() != ".json") {
-            continue;
+        if (it->path().extension() == ".json") {
+            found.push_back(it->path());
         }
+    }
+    for (const std::filesystem::path& path : found) {
         const std::optional<std::string> text = AtomicFile::read(path);
-        if (!text) {
+        std::optional<Board> board = text ? decode(*text) : std::nullopt;
+        if (!board) {
+            // Out of the way, so that it is not tried at every start and the user finds
+            // it; never removed.
+            unreadable_.push_back(path.filename().string());
+            AtomicFile::setAside(path);
             continue;
         }
-        if (std::optional<Board> board = decode(*text)) {
-            read.emplace_back(std::move(*board), path.filename().string());
-        }
+        read.emplace_back(std::move(*board), path.filename().string());
     }
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);

@@ -19,8 +19,8 @@ class BoardStore {
 public:
     // Makes the factory boards of the packs, then reads every "*.json" file of
     // AppFolders::folder("Boards") that holds a board, sorted by name (case folded, in
-    // the user's locale). With a writer, files are written and removed through it;
-    // without, at once.
+    // the user's locale), and sets the others aside. With a writer, files are written and removed
+    // through it; without, at once.
     explicit BoardStore(const std::vector<SoundPack>& packs, FileWriter* writer = nullptr);
     BoardStore(const BoardStore&) = delete;
     BoardStore& operator=(const BoardStore&) = delete;
@@ -29,6 +29,10 @@ public:
     const std::vector<Board>& mine() const { return mine_; }
     // The user's boards, then the built-in ones.
     std::vector<Board> all() const;
+
+    // The files of the "Boards" folder that could not be read as boards at start-up;
+    // each was renamed to "<file>.bad".
+    const std::vector<std::string>& unreadable() const { return unreadable_; }
 
     // The first board of all() with exactly this id.
     std::optional<Board> board(const std::string& id) const;
@@ -51,6 +55,7 @@ private:
     std::vector<Board> mine_;
     // The file each board of mine_ was read from or written to, in step with mine_.
     std::vector<std::string> files_;
+    std::vector<std::string> unreadable_;
     std::filesystem::path folder_;
     FileWriter* writer_ = nullptr;
 };

@@ -95,8 +95,8 @@ void SampleLibrary::loadUserSamples() {
     if (!entries) {
         // A torn or foreign index still names samples whose files are on disk: keep it
         // aside rather than let the next addition write over it.
-        std::filesystem::rename(indexFile, userFolder_ / "index.json.bad", error);
-        indexWritable_ = !error;
+        indexSetAside_ = true;
+        indexWritable_ = AtomicFile::setAside(indexFile).has_value();
         return;
     }
     for (const SampleInfo& entry : *entries) {
@@ -111,6 +111,7 @@ void SampleLibrary::loadUserSamples() {
         const std::string file = found == names.end() ? names.front() : *found;
         std::optional<std::vector<float>> samples = loadAudio(userFolder_ / file);
         if (!samples) {
+            unreadable_.push_back(entry.name);
             continue;
         }
         store_[entry.id] = std::make_shared<const std::vector<float>>(std::move(*samples));

@@ -56,6 +56,12 @@ public:
     const std::vector<SampleInfo>& infos() const { return infos_; }
     std::vector<SampleInfo> userSamples() const;
 
+    // What could not be read at start-up: whether the index was torn or foreign (it was
+    // renamed to "index.json.bad"), and the names of the samples it lists whose files
+    // are missing or are no audio.
+    bool indexSetAside() const { return indexSetAside_; }
+    const std::vector<std::string>& unreadable() const { return unreadable_; }
+
     // Main thread. Adds or replaces a user sample and writes its WAV file and the
     // index. Without an id it gets "user/" and 8 hexadecimal digits. An id of a pack
     // recording or part sample is refused: that sample stays, and its info is returned.
@@ -90,6 +96,8 @@ private:
     // False when an index that could not be read stays in place: it must not be
     // overwritten with only what this run knows.
     bool indexWritable_ = true;
+    bool indexSetAside_ = false;
+    std::vector<std::string> unreadable_;
 };
 
 } // namespace tessul

@@ -135,6 +135,8 @@ void run(AppModel& model, bool withMicrophone) {
                model.boards().size(), model.library().infos().size()) +
          QString::fromStdString(model.board().name) +
          cText(" sounds=%zu", model.board().sounds.size()));
+    line(QStringLiteral("unreadable data: ") +
+         (model.damage().isEmpty() ? QStringLiteral("none") : model.damage()));
 
     // The whole render of the board as played, here on the main thread and not
     // through the debounced service.

@@ -89,5 +89,36 @@ TEST_F(AppModelSaving, recordingsTheDiskWillNotTakeAreToldInOneText) {
     EXPECT_EQ(boardsOnDisk().size(), 1u);
 }
 
+TEST_F(AppModelSaving, whatCouldNotBeReadAtStartIsToldOnce) {
+    std::filesystem::create_directories(folder("Boards"));
+    std::filesystem::create_directories(folder("Samples"));
+    std::ofstream(folder("Boards") / "torn.json") << R"({"schema":1,"id":"x","na)";
+    std::ofstream(folder("Boards") / "junk.json") << "junk";
+    std::ofstream(folder("Samples") / "index.json") << R"([{"id":"user/a","na)";
+    run();
+    const QString told = QStringLiteral(
+        "2 of your boards could not be read and were set aside: %1. The list of your "
+        "recordings could not be read and was set aside as index.json.bad.");
+    ASSERT_TRUE(model->lastError());
+    EXPECT_TRUE(*model->lastError() == told.arg(QStringLiteral("junk.json, torn.json")) ||
+                *model->lastError() == told.arg(QStringLiteral("torn.json, junk.json")))
+        << model->lastError()->toStdString();
+    EXPECT_EQ(model->damage(), *model->lastError());
+    EXPECT_TRUE(std::filesystem::exists(folder("Boards") / "torn.json.bad"));
+
+    // Set aside, they are not told again at the next start.
+    make().start();
+    EXPECT_FALSE(model->lastError());
+}
+
+TEST_F(AppModelSaving, aRecordingThatCannotBeReadIsNamed) {
+    std::filesystem::create_directories(folder("Samples"));
+    std::ofstream(folder("Samples") / "index.json")
+        << R"([{"id":"user/a","name":"take 1","part":"bottomOut","source":"Yours","builtIn":false}])";
+    run();
+    EXPECT_EQ(model->lastError(),
+              QStringLiteral("One of your recordings could not be read: take 1."));
+}
+
 } // namespace
 } // namespace tessul

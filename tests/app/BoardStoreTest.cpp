@@ -75,6 +75,27 @@ TEST_F(BoardStoreTest, ReadsOnlyBoardFilesEndingInJsonSortedByName) {
     EXPECT_EQ(names(store.all()).back(), store.builtIn()[0].name);
 }
 
+TEST_F(BoardStoreTest, UnreadableBoardFilesAreSetAsideAndNamedNeverRemoved) {
+    const std::string torn = BoardJson::encodeBoard(userBoard("t", "Torn")).substr(0, 40);
+    std::ofstream(boards / "torn.json") << torn;
+    std::ofstream(boards / "notes.json") << R"({"id":"n"})";
+    std::ofstream(boards / "notes.json.bad") << "set aside before";
+    writeBoardFile("good.json", userBoard("g", "Good"));
+    {
+        const BoardStore store(packs());
+        ASSERT_EQ(store.mine().size(), 1u);
+        const std::set<std::string> unreadable(store.unreadable().begin(),
+                                               store.unreadable().end());
+        EXPECT_EQ(unreadable, (std::set<std::string>{"torn.json", "notes.json"}));
+    }
+    EXPECT_EQ(filesIn(boards), (std::set<std::string>{"good.json", "torn.json.bad",
+                                                      "notes.json.bad", "notes.json.bad-2"}));
+    EXPECT_EQ(test::contents(boards / "torn.json.bad"), torn);
+    EXPECT_EQ(test::contents(boards / "notes.json.bad"), "set aside before");
+    // Set aside once: the next start reads what is left and names nothing.
+    EXPECT_TRUE(BoardStore(packs()).unreadable().empty());
+}
+
 TEST_F(BoardStoreTest, SavingPutsANewBoardFirstAndReplacesAKnownOneInPlace) {
     BoardStore store(packs());
     store.save(userBoard("one", "One"));

@@ -239,17 +239,35 @@ TEST_F(SampleLibraryTest, SamplesStoredUnderADotNameByOlderVersionsStillLoad) {
     EXPECT_FALSE(std::filesystem::exists(samplesFolder / "_.wav"));
 }
 
+TEST_F(SampleLibraryTest, RecordingsThatCannotBeReadAreNamed) {
+    writeIndex(
+        R"([{"id":"user/a","name":"kept","part":"bottomOut","source":"Yours","builtIn":false},)"
+        R"({"id":"user/b","name":"junk","part":"bottomOut","source":"Yours","builtIn":false},)"
+        R"({"id":"user/c","name":"gone","part":"bottomOut","source":"Yours","builtIn":false}])");
+    SampleLibrary::writeWAV(tone(0.3f), samplesFolder / "user_a.wav");
+    std::ofstream(samplesFolder / "user_b.wav") << "no audio";
+    const SampleLibrary library;
+    EXPECT_EQ(ids(library.userSamples()), std::vector<std::string>{"user/a"});
+    EXPECT_EQ(library.unreadable(), (std::vector<std::string>{"junk", "gone"}));
+    EXPECT_FALSE(library.indexSetAside());
+    EXPECT_TRUE(std::filesystem::exists(samplesFolder / "user_b.wav"));
+}
+
 TEST_F(SampleLibraryTest, UndecodableIndexIsMovedAsideNotOverwritten) {
     const std::string torn = R"([{"id":"user/AAAA0001","name":"one","part":"bott)";
+    // One set aside at an earlier start stays as it is.
+    std::ofstream(samplesFolder / "index.json.bad") << "earlier";
     writeIndex(torn);
     SampleLibrary library;
     EXPECT_TRUE(library.userSamples().empty());
-    EXPECT_EQ(test::contents(samplesFolder / "index.json.bad"), torn);
+    EXPECT_TRUE(library.indexSetAside());
+    EXPECT_EQ(test::contents(samplesFolder / "index.json.bad"), "earlier");
+    EXPECT_EQ(test::contents(samplesFolder / "index.json.bad-2"), torn);
 
     const SampleInfo added = library.addUser(tone(0.2f), "new", LayerPart::bottomOut);
     EXPECT_EQ(indexOnDisk().size(), 1u);
     EXPECT_EQ(indexOnDisk()[0]["id"], added.id);
-    EXPECT_EQ(test::contents(samplesFolder / "index.json.bad"), torn);
+    EXPECT_EQ(test::contents(samplesFolder / "index.json.bad-2"), torn);
 }
 
 } // namespace

@@ -38,6 +38,7 @@ TEST_F(SelfTestTest, reportsWhatLoadedAndTheQuietKeysAndRecordsForHalfItsLength)
     for (const char* line : {
              "packs=2 boards=2 library=",
              "board=Deep sounds=",
+             "unreadable data: none\n",
              "full render ",
              "quiet keys took 4 of 4 (0 means AppKit beeped), focus on tessul::SimpleWindow\n",
              "sandboxed=no folder=",
