@@ -149,6 +149,22 @@ TEST_F(InspectorTest, TheSoundPickerOffersMixedUnlessOneSoundIsSelected) {
     EXPECT_EQ(picker->currentText(), "Mixed · 5 sounds");
     EXPECT_EQ(picker->count(), 6);
     EXPECT_FALSE(inspector->editSound()->isVisibleTo(inspector));
+    // Each sound shows its swatch 10 points wide; "Mixed" none.
+    EXPECT_TRUE(picker->itemIcon(0).isNull());
+    for (int i = 1; i < picker->count(); ++i) {
+        const QImage icon = picker->itemIcon(i).pixmap(picker->iconSize()).toImage();
+        int left = icon.width();
+        int right = -1;
+        for (int y = 0; y < icon.height(); ++y) {
+            for (int x = 0; x < icon.width(); ++x) {
+                if (qAlpha(icon.pixel(x, y)) > 0) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        }
+        EXPECT_NEAR((right - left + 1) / icon.devicePixelRatio(), 10, 0.5) << "entry " << i;
+    }
     picker->activated(0); // "Mixed" stands for what is there: nothing changes
     EXPECT_EQ(boardChanges_, 0);
 

@@ -85,6 +85,7 @@ QWidget* KeysInspector::makeSoundBlock() {
     box->addWidget(makeCaption(QStringLiteral("Sound")));
     soundPicker_ = new PopUpMenu(block);
     soundPicker_->setAccessibleName(QStringLiteral("Sound"));
+    soundPicker_->setIconSize(QSize(10, 10)); // the swatches' own size, not the menu's 16
     soundPicker_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     box->addWidget(soundPicker_);
     connect(soundPicker_, &PopUpMenu::picked, this, [this](int index) {
