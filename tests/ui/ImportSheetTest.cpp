@@ -94,6 +94,7 @@ TEST_F(ImportSheetTest, ShowsTheCountsTheNameAndOneTickedRowPerStrokeThatScroll)
     // More rows than 300 points hold scroll inside the list; the sheet keeps its size.
     EXPECT_EQ(sheet_->list()->height(), 300);
     EXPECT_GT(sheet_->list()->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(sheet_->list()->verticalScrollBar()->width(), 10) << "the thin bar of every list";
     const QSize size = sheet_->size();
     sheet_->list()->verticalScrollBar()->setValue(sheet_->list()->verticalScrollBar()->maximum());
     EXPECT_EQ(sheet_->size(), size);

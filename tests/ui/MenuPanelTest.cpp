@@ -276,6 +276,7 @@ TEST_F(MenuPanelTest, ThirtyBoardsScrollInsideAPanelOfFixedHeight) {
     EXPECT_GT(full.boardList().widget()->height(), MenuPanel::listHeight);
     QScrollBar* bar = full.boardList().verticalScrollBar();
     EXPECT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->width(), 10) << "the thin bar of every list, without arrows";
     // The wheel scrolls the list.
     QWheelEvent wheel(QPointF(50, 50), full.boardList().viewport()->mapToGlobal(QPointF(50, 50)),
                       {}, QPoint(0, -120), Qt::NoButton, {}, Qt::NoScrollPhase, false);

@@ -16,6 +16,8 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace tessul {
 namespace {
@@ -201,6 +203,27 @@ TEST_F(SoundsViewTest, AdvancedShowsTheChainCardUntilThePageIsMadeAgain) {
     EXPECT_EQ(again.module(), ChainModule::tone);
     click(again.advancedButton());
     EXPECT_TRUE(again.chainCard()->chip(ChainModule::tone)->isOn());
+}
+
+TEST_F(SoundsViewTest, TheLeftColumnKeepsItsPlaceWhenItStartsOrStopsScrolling) {
+    SoundsView& view = open();
+    QScrollArea* left = view.leftColumn();
+    QScrollBar* bar = left->verticalScrollBar();
+    ASSERT_EQ(bar->maximum(), 0) << "the column should fit without Advanced";
+    const int width = left->viewport()->width();
+    const QRect wave = view.waveCard()->geometry();
+
+    click(view.advancedButton()); // the chain card makes the column scroll
+    QCoreApplication::processEvents();
+    ASSERT_GT(bar->maximum(), 0);
+    EXPECT_EQ(left->viewport()->width(), width);
+    EXPECT_EQ(view.waveCard()->geometry(), wave);
+
+    click(view.advancedButton());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(bar->maximum(), 0);
+    EXPECT_EQ(left->viewport()->width(), width);
+    EXPECT_EQ(view.waveCard()->geometry(), wave);
 }
 
 } // namespace

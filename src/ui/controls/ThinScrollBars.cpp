@@ -1,4 +1,4 @@
-#include "ui/studio/ThinScrollBars.h"
+#include "ui/controls/ThinScrollBars.h"
 
 #include "ui/theme/Theme.h"
 
@@ -9,9 +9,11 @@ namespace tessul {
 
 namespace {
 
-QString sheet() {
+constexpr const char* scrollsProperty = "tessulScrolls";
+
+QString sheet(bool scrolls) {
     QColor handle = Theme::instance().color(ColorRole::primaryText);
-    handle.setAlphaF(0.28f);
+    handle.setAlphaF(scrolls ? 0.28f : 0.0f);
     return QStringLiteral("QScrollBar:vertical { background: transparent; width: 10px; margin: 0; }"
                           "QScrollBar::handle:vertical { background: %1; border-radius: 3px;"
                           " min-height: 28px; margin: 2px; }"
@@ -22,13 +24,30 @@ QString sheet() {
         .arg(handle.name(QColor::HexArgb));
 }
 
+bool scrolls(const QScrollBar* bar) {
+    return bar->maximum() > bar->minimum();
+}
+
+void restyle(QScrollBar* bar) {
+    bar->setProperty(scrollsProperty, scrolls(bar));
+    bar->setStyleSheet(sheet(scrolls(bar)));
+}
+
 } // namespace
 
-void useThinScrollBars(QAbstractScrollArea* area) {
+void useThinScrollBars(QAbstractScrollArea* area, BarRoom room) {
     QScrollBar* bar = area->verticalScrollBar();
-    bar->setStyleSheet(sheet());
-    QObject::connect(&Theme::instance(), &Theme::changed, bar,
-                     [bar] { bar->setStyleSheet(sheet()); });
+    restyle(bar);
+    QObject::connect(&Theme::instance(), &Theme::changed, bar, [bar] { restyle(bar); });
+    if (room == BarRoom::reserved) {
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        // A new sheet only when the handle comes or goes, not on every change of range.
+        QObject::connect(bar, &QScrollBar::rangeChanged, bar, [bar] {
+            if (bar->property(scrollsProperty).toBool() != scrolls(bar)) {
+                restyle(bar);
+            }
+        });
+    }
 }
 
 } // namespace tessul

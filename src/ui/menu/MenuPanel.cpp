@@ -8,6 +8,7 @@
 #include "ui/controls/Slider.h"
 #include "ui/controls/Switch.h"
 #include "ui/controls/SymbolView.h"
+#include "ui/controls/ThinScrollBars.h"
 #include "ui/menu/BoardRow.h"
 #include "ui/menu/PanelControls.h"
 #include "ui/menu/StatusStrip.h"
@@ -120,7 +121,7 @@ QWidget* MenuPanel::boardSection() {
     list_->setFrameShape(QFrame::NoFrame);
     list_->setWidgetResizable(true);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    useThinScrollBars(list_);
     list_->setFocusPolicy(Qt::NoFocus);
     list_->viewport()->setAutoFillBackground(false);
     auto* content = new QWidget;

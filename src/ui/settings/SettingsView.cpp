@@ -12,6 +12,7 @@
 #include "ui/controls/Options.h"
 #include "ui/controls/PopUpMenu.h"
 #include "ui/controls/Switch.h"
+#include "ui/controls/ThinScrollBars.h"
 #include "ui/settings/DiagnosticsRows.h"
 #include "ui/theme/TextStyle.h"
 
@@ -50,6 +51,7 @@ SettingsView::SettingsView(AppModel& model, Windows& windows, QWidget* parent)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    useThinScrollBars(scroll);
     scroll->setWidgetResizable(true);
     scroll->setWidget(makeForm());
     auto* layout = new QVBoxLayout(this);

@@ -6,6 +6,7 @@
 #include "ui/controls/Pill.h"
 #include "ui/controls/Slider.h"
 #include "ui/controls/Switch.h"
+#include "ui/controls/ThinScrollBars.h"
 #include "ui/controls/WordSlider.h"
 #include "ui/menu/PanelControls.h"
 #include "ui/menu/StatusStrip.h"
@@ -135,6 +136,7 @@ QWidget* SimpleWindow::makeBoardColumn() {
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setFocusPolicy(Qt::NoFocus); // typing is for hearing the board, not scrolling
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    useThinScrollBars(scroll_);
     scroll_->setWidgetResizable(true);
     scroll_->viewport()->setAutoFillBackground(false);
     grid_ = new QWidget;

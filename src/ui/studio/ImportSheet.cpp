@@ -5,6 +5,7 @@
 #include "ui/controls/CheckBox.h"
 #include "ui/controls/ElidedLabel.h"
 #include "ui/controls/ProminentButton.h"
+#include "ui/controls/ThinScrollBars.h"
 #include "ui/controls/Waveform.h"
 #include "ui/controls/WrappedLabel.h"
 #include "ui/theme/NumberText.h"
@@ -65,7 +66,7 @@ ImportSheet::ImportSheet(AppModel& model, QWidget* parent) : QDialog(parent), mo
         list_->setFrameShape(QFrame::NoFrame);
         list_->setWidgetResizable(true);
         list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        useThinScrollBars(list_, BarRoom::reserved);
         list_->setFocusPolicy(Qt::NoFocus);
         list_->viewport()->setAutoFillBackground(false);
         auto* content = new QWidget;

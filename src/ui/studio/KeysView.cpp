@@ -8,6 +8,7 @@
 #include "ui/controls/Options.h"
 #include "ui/controls/Pill.h"
 #include "ui/controls/PopUpMenu.h"
+#include "ui/controls/ThinScrollBars.h"
 #include "ui/studio/BoardInspector.h"
 #include "ui/studio/FlowChips.h"
 #include "ui/studio/FlowLayout.h"
@@ -15,7 +16,6 @@
 #include "ui/studio/KeysInspector.h"
 #include "ui/studio/SoundButton.h"
 #include "ui/studio/StudioLabels.h"
-#include "ui/studio/ThinScrollBars.h"
 #include "ui/theme/Outline.h"
 #include "ui/theme/TextStyle.h"
 #include "ui/theme/Theme.h"
@@ -85,17 +85,17 @@ public:
     QSize minimumSizeHint() const override { return {0, 0}; }
 };
 
-// A scroll area that scrolls down only, on a clear background.
+// A scroll area that scrolls down only, on a clear background, keeping its bar's room
+// so that the map and the inspector stay put when a selection makes them scroll.
 QScrollArea* verticalScroll(QWidget* content, QWidget* parent) {
     auto* scroll = new QScrollArea(parent);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setFocusPolicy(Qt::NoFocus);
     scroll->verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
     scroll->viewport()->setAutoFillBackground(false);
-    useThinScrollBars(scroll);
+    useThinScrollBars(scroll, BarRoom::reserved);
     if (content) {
         content->setAutoFillBackground(false);
         scroll->setWidget(content);

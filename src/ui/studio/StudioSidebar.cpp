@@ -7,7 +7,7 @@
 #include "ui/controls/HexColor.h"
 #include "ui/studio/SidebarRow.h"
 #include "ui/studio/StudioLabels.h"
-#include "ui/studio/ThinScrollBars.h"
+#include "ui/controls/ThinScrollBars.h"
 #include "ui/theme/Symbols.h"
 
 #include <QMenu>

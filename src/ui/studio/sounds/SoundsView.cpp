@@ -2,7 +2,7 @@
 
 #include "app/AppModel.h"
 #include "ui/controls/ElidedLabel.h"
-#include "ui/studio/ThinScrollBars.h"
+#include "ui/controls/ThinScrollBars.h"
 #include "ui/studio/sounds/AdvancedButton.h"
 #include "ui/studio/sounds/ChainCard.h"
 #include "ui/studio/sounds/CharacterCard.h"
@@ -29,11 +29,12 @@ QScrollArea* column(QWidget* body, QWidget* parent) {
     area->setFrameShape(QFrame::NoFrame);
     area->setFocusPolicy(Qt::NoFocus);
     area->setWidgetResizable(true);
-    area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     area->viewport()->setBackgroundRole(QPalette::Window);
     body->setBackgroundRole(QPalette::Window);
     area->setWidget(body);
-    useThinScrollBars(area);
+    // The bar's room is kept: opening Advanced or another module would otherwise
+    // move the whole column sideways.
+    useThinScrollBars(area, BarRoom::reserved);
     return area;
 }
 
