@@ -289,6 +289,7 @@ TEST_F(MenuPanelTest, TheBluetoothWarningKeepsItsRoom) {
     MenuPanel& shown = panel();
     const int sliderWidth = shown.volume().width();
     EXPECT_EQ(shown.bluetoothWarning().opacity(), 0);
+    EXPECT_TRUE(shown.bluetoothWarning().toolTip().isEmpty()) << "no help for an empty spot";
     devices->sink->bus = "bluetooth";
     model->refreshState();
     ASSERT_TRUE(model->onBluetooth());
@@ -296,6 +297,12 @@ TEST_F(MenuPanelTest, TheBluetoothWarningKeepsItsRoom) {
     EXPECT_EQ(shown.bluetoothWarning().opacity(), 1);
     EXPECT_EQ(shown.volume().width(), sliderWidth);
     EXPECT_TRUE(shown.bluetoothWarning().toolTip().contains("the computer's speakers"));
+
+    devices->sink->bus = "usb";
+    model->refreshState();
+    QApplication::processEvents();
+    EXPECT_EQ(shown.bluetoothWarning().opacity(), 0);
+    EXPECT_TRUE(shown.bluetoothWarning().toolTip().isEmpty());
 }
 
 } // namespace

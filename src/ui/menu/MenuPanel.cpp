@@ -30,6 +30,12 @@ namespace tessul {
 
 namespace {
 
+QString bluetoothHelp() {
+    return QStringLiteral(
+        "Bluetooth earphones add their own delay (about 0.2 s) that no app can remove. Wired "
+        "earphones or the computer's speakers play instantly.");
+}
+
 constexpr int padding = 14;
 constexpr int spacing = 12;
 constexpr int sectionSidePadding = 6;
@@ -158,9 +164,6 @@ QWidget* MenuPanel::volumeSection() {
     line->addWidget(volume_, 1);
     line->addWidget(new SymbolView(Symbols::speakerWave3Fill(), ColorRole::secondaryText, 14));
     bluetooth_ = new SymbolView(Symbols::headphones(), ColorRole::orange, 14);
-    bluetooth_->setToolTip(QStringLiteral(
-        "Bluetooth earphones add their own delay (about 0.2 s) that no app can remove. Wired "
-        "earphones or the computer's speakers play instantly."));
     line->addWidget(bluetooth_);
     stack->addLayout(line);
     auto* mute = new ElidedLabel(QStringLiteral("Mute  Alt+Super+K"));
@@ -246,7 +249,9 @@ void MenuPanel::sync() {
     syncRows();
     placement_->setSelectedIndex(placements_.indexOf(model_.stage().placement));
     volume_->setValue(model_.volume());
+    // Faded out, the symbol keeps its room but has nothing to explain.
     bluetooth_->setOpacity(model_.onBluetooth() ? 1 : 0);
+    bluetooth_->setToolTip(model_.onBluetooth() ? bluetoothHelp() : QString());
 }
 
 void MenuPanel::syncRows() {
