@@ -142,7 +142,7 @@ AppModel::~AppModel() {
     tap_.reset();
 }
 
-void AppModel::start(StartupHooks* hooks, const QStringList& arguments) {
+void AppModel::start(StartupHooks* hooks, bool selfTest) {
     if (started_) {
         return;
     }
@@ -171,7 +171,7 @@ void AppModel::start(StartupHooks* hooks, const QStringList& arguments) {
         setLastError(damage_);
     }
     if (hooks) {
-        if (arguments.contains(QStringLiteral("--selftest"))) {
+        if (selfTest) {
             hooks->selfTest(*this);
         }
         hooks->snapshotIfAsked(*this);
@@ -513,6 +513,7 @@ std::vector<float> AppModel::stopRecorder() {
 }
 
 void AppModel::flushFiles() {
+    defaults_->sync();
     writer_->flush();
     // What the writer reported is told now, not after the caller has moved on.
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);

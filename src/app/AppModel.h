@@ -113,8 +113,9 @@ public:
 
     // Connects the key tap, the hot key and the timers, runs the views' start-up steps,
     // refreshes the state (which starts the key tap when input monitoring is allowed),
-    // applies the stage and asks for the first render. Once.
-    void start(StartupHooks* hooks = nullptr, const QStringList& arguments = {});
+    // applies the stage and asks for the first render; then the self-test when asked
+    // for, and the snapshot tool. Once.
+    void start(StartupHooks* hooks = nullptr, bool selfTest = false);
 
     // Published state.
     TapState tapState() const { return tapState_; }
@@ -286,8 +287,8 @@ public:
     const DeviceFacts& devices() const { return *devices_; }
     const UserDefaults& defaults() const { return *defaults_; }
     bool hotKeyRegistered() const;
-    // Waits until every file asked for so far has been written, or has failed and been
-    // told (the application's quit does this too).
+    // Waits until every setting and file asked for so far has been written, or has
+    // failed and been told (the application's quit does this too).
     void flushFiles();
     // Whether a render the model asked for has not been installed yet.
     bool renderPending() const { return renderPending_; }

@@ -225,10 +225,10 @@ TEST_F(AppModelSettings, startUpHooksRunInTheirPlaces) {
     };
     writePacks();
     Hooks plain;
-    make().start(&plain, {"tessul"});
+    make().start(&plain, false);
     EXPECT_EQ(plain.calls, (std::vector<std::string>{"guard", "snapshot"}));
     Hooks asked;
-    make().start(&asked, {"tessul", "--selftest"});
+    make().start(&asked, true);
     EXPECT_EQ(asked.calls, (std::vector<std::string>{"guard", "self-test", "snapshot"}));
 }
 

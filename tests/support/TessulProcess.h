@@ -19,9 +19,11 @@
 namespace tessul::test {
 
 // The environment of a program run: this process's (with its sound server) but a
-// home of `home`, the X display `display` (empty: the offscreen platform) and the
-// session bus `bus` (empty: none), and nothing that would point it at a desktop, a
-// Wayland session or a packs folder other than the one beside the program.
+// home of `home` with a runtime folder of its own inside (where an instance without a
+// bus meets the next start, so that runs side by side never see each other), the X
+// display `display` (empty: the offscreen platform) and the session bus `bus` (empty:
+// none), and nothing that would point it at a desktop, a Wayland session or a packs
+// folder other than the one beside the program.
 inline QProcessEnvironment programEnvironment(const std::filesystem::path& home,
                                               const std::string& display, const std::string& bus) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -31,6 +33,15 @@ inline QProcessEnvironment programEnvironment(const std::filesystem::path& home,
     env.insert("XDG_DATA_HOME", root + "/data");
     env.insert("XDG_CONFIG_HOME", root + "/config");
     env.insert("XDG_CACHE_HOME", root + "/cache");
+    const std::filesystem::path runtime = home / "runtime";
+    std::filesystem::create_directories(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
+    // A PipeWire server is still found in this process's runtime folder.
+    if (!env.contains("PIPEWIRE_RUNTIME_DIR") && env.contains("XDG_RUNTIME_DIR")) {
+        env.insert("PIPEWIRE_RUNTIME_DIR", env.value("XDG_RUNTIME_DIR"));
+    }
+    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.string()));
     for (const char* name : {"TESSUL_PACKS", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE",
                              "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "QT_QPA_PLATFORMTHEME"}) {
         env.remove(name);

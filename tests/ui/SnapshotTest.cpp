@@ -18,10 +18,10 @@ namespace {
 
 class SnapshotTest : public test::ViewTest {
 protected:
-    // Runs the tool on `arguments`; its status once it is done, none when it did not run.
-    std::optional<int> snapshot(const QStringList& arguments) {
+    // Runs the tool for `folder`; its status once it is done, none when it did not run.
+    std::optional<int> snapshot(const QString& folder) {
         std::optional<int> status;
-        Snapshot::runIfAsked(*model, *windows, arguments, [&](int s) { status = s; });
+        Snapshot::runIfAsked(*model, *windows, folder, [&](int s) { status = s; });
         test::pumpUntil([&] { return status.has_value(); }, std::chrono::milliseconds(10000));
         return status;
     }
@@ -42,7 +42,7 @@ protected:
 TEST_F(SnapshotTest, DrawsThePanelAtItsOwnSizeAndTheSimpleWindowInBothAppearances) {
     start();
     const QString folder = QString::fromStdString((out_.path() / "new" / "pictures").string());
-    ASSERT_EQ(snapshot({"tessul", "--snapshot", folder}), 0);
+    ASSERT_EQ(snapshot(folder), 0);
 
     const QSize panelSize = MenuPanel(*model, *windows).size();
     for (const auto& [name, size] : {std::pair{QStringLiteral("menu"), panelSize},
@@ -63,16 +63,7 @@ TEST_F(SnapshotTest, PicturesThatCannotBeWrittenMakeTheStatusAFailure) {
     start();
     // A file where the folder should be: nothing can go inside it.
     const auto blocked = out_.write("taken");
-    ASSERT_EQ(snapshot({"tessul", "--snapshot", QString::fromStdString(blocked.string())}), 1);
-}
-
-TEST(SnapshotSwitchTest, TheFolderFollowsTheSwitch) {
-    using Snapshot::folderIn;
-    EXPECT_EQ(folderIn({"tessul", "--snapshot", "/tmp/a"}).value_or("").toStdString(), "/tmp/a");
-    EXPECT_EQ(folderIn({"tessul", "--selftest", "--snapshot", "b", "c"}).value_or("").toStdString(),
-              "b");
-    EXPECT_EQ(folderIn({"tessul", "--snapshot"}), std::nullopt);
-    EXPECT_EQ(folderIn({"tessul"}), std::nullopt);
+    ASSERT_EQ(snapshot(QString::fromStdString(blocked.string())), 1);
 }
 
 } // namespace

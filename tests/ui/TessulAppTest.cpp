@@ -1,7 +1,10 @@
-// The application's windows and its start without a tray, offscreen (which has none).
+// The application's windows, its start without a tray, offscreen (which has none), and
+// the board files of its command line.
 #include "NullServices.h"
 
 #include "app/AppModel.h"
+#include "core/BoardFile.h"
+#include "support/QtApp.h"
 #include "support/WidgetApp.h"
 #include "ui/app/TessulApp.h"
 #include "ui/app/Windows.h"
@@ -16,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace tessul {
 namespace {
 
@@ -26,7 +31,7 @@ protected:
 };
 
 TEST_F(TessulAppTest, EachWindowIsMadeOnceWithItsTitleAndSize) {
-    TessulApp tessul(test::nullServices(home_), {"tessul"});
+    TessulApp tessul(test::nullServices(home_), {});
     Windows& windows = tessul.windows();
     struct WindowCase {
         const char* id;
@@ -56,7 +61,7 @@ TEST_F(TessulAppTest, EachWindowIsMadeOnceWithItsTitleAndSize) {
 }
 
 TEST_F(TessulAppTest, WithoutATrayTheMainWindowCarriesThePanelAndClosingItQuits) {
-    TessulApp tessul(test::nullServices(home_), {"tessul"});
+    TessulApp tessul(test::nullServices(home_), {});
     tessul.start();
     auto* main = qobject_cast<SimpleWindow*>(tessul.windows().find("main"));
     ASSERT_NE(main, nullptr);
@@ -91,6 +96,36 @@ TEST_F(TessulAppTest, WithoutATrayTheMainWindowCarriesThePanelAndClosingItQuits)
     QTimer::singleShot(0, main, &QWidget::close);
     QTimer::singleShot(5000, [] { QCoreApplication::exit(2); }); // in case it does not quit
     EXPECT_EQ(QApplication::exec(), 0);
+}
+
+TEST_F(TessulAppTest, BoardFilesOfTheCommandLineAreImportedAndShownInTheStudio) {
+    struct NoSamples final : SampleSource {
+        std::shared_ptr<const std::vector<float>> samples(const std::string&) const override {
+            return nullptr;
+        }
+    };
+    const auto good = home_.dataHome() / "Shared Board.tessul";
+    std::ofstream(good) << BoardFile::encode(
+        Board("shared", "Shared Board", "", "#8E8E93", BuildParts(), {}, {}), {}, NoSamples());
+    const auto junk = home_.dataHome() / "junk.tessul";
+    std::ofstream(junk) << "not a board";
+
+    CommandLine options;
+    options.files = {QString::fromStdString(good.string())};
+    TessulApp tessul(test::nullServices(home_), options);
+    tessul.start();
+    // An import may finish on a later turn of the loop.
+    EXPECT_TRUE(test::pumpUntil([&] { return tessul.model().board().name == "Shared Board"; }));
+    QWidget* studio = tessul.windows().find("studio");
+    ASSERT_NE(studio, nullptr);
+    EXPECT_TRUE(studio->isVisible());
+    EXPECT_EQ(tessul.model().lastError(), std::nullopt);
+
+    // One that is not a board says so, as the Studio's own import does.
+    tessul.open({QString::fromStdString(junk.string())});
+    EXPECT_TRUE(test::pumpUntil([&] { return tessul.model().lastError().has_value(); }));
+    EXPECT_EQ(tessul.model().lastError(), QStringLiteral("That isn't a Tessul board file."));
+    EXPECT_EQ(tessul.model().board().name, "Shared Board");
 }
 
 } // namespace

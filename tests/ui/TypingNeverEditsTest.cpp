@@ -73,7 +73,7 @@ protected:
     QApplication& app_ = test::widgetApp(); // before any widget
     test::TempHome home_;
     test::ScopedEnv packs_{"TESSUL_PACKS", TESSUL_PACKS_DIR}; // the real boards
-    TessulApp tessul_{test::nullServices(home_), {"tessul"}};
+    TessulApp tessul_{test::nullServices(home_), {}};
     StudioWindow* studio_ = nullptr;
 };
 

@@ -59,17 +59,8 @@ void log(const QString& line) {
 
 } // namespace
 
-std::optional<QString> folderIn(const QStringList& arguments) {
-    const qsizetype at = arguments.indexOf(QStringLiteral("--snapshot"));
-    if (at < 0 || at + 1 >= arguments.size()) {
-        return std::nullopt;
-    }
-    return arguments.at(at + 1);
-}
-
-void runIfAsked(AppModel& model, Windows& windows, const QStringList& arguments,
+void runIfAsked(AppModel& model, Windows& windows, const std::optional<QString>& folder,
                 std::function<void(int status)> done) {
-    const auto folder = folderIn(arguments);
     if (!folder) {
         return;
     }

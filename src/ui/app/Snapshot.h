@@ -5,7 +5,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -17,13 +16,10 @@ class Windows;
 
 namespace Snapshot {
 
-// The folder that follows "--snapshot"; none without the switch or when it is last.
-std::optional<QString> folderIn(const QStringList& arguments);
-
-// When asked for on `arguments`: makes the folder at once and writes the pictures
-// 1.5 s later, letting each view settle 0.4 s; then calls `done` with the exit status.
-// Without the switch it does nothing.
-void runIfAsked(AppModel& model, Windows& windows, const QStringList& arguments,
+// With the folder of "--snapshot": makes it at once and writes the pictures 1.5 s
+// later, letting each view settle 0.4 s; then calls `done` with the exit status.
+// Without one it does nothing.
+void runIfAsked(AppModel& model, Windows& windows, const std::optional<QString>& folder,
                 std::function<void(int status)> done);
 
 // Writes every picture into `folder` in both appearances and logs the outcome; the

@@ -10,14 +10,16 @@
 #include "ui/simple/SimpleWindow.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QSystemTrayIcon>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace tessul {
 
-TessulApp::TessulApp(AppServices services, QStringList arguments, QObject* parent)
-    : QObject(parent), arguments_(std::move(arguments)),
+TessulApp::TessulApp(AppServices services, CommandLine options, QObject* parent)
+    : QObject(parent), options_(std::move(options)),
       model_(std::make_unique<AppModel>(std::move(services))),
       windows_(std::make_unique<Windows>(*model_)) {}
 
@@ -29,7 +31,7 @@ TessulApp::~TessulApp() {
 }
 
 void TessulApp::start() {
-    model_->start(&hooks_, arguments_);
+    model_->start(&hooks_, options_.selfTest);
     connect(windows_.get(), &Windows::made, this, [this](const QString& id, QWidget* window) {
         if (auto* main = qobject_cast<SimpleWindow*>(window); main && id == "main") {
             main->setStandalone(!trayShown_);
@@ -39,6 +41,9 @@ void TessulApp::start() {
     tray_ = std::make_unique<TrayIcon>(*model_, *panel_, *windows_);
     connect(tray_.get(), &TrayIcon::shownChanged, this, &TessulApp::useTray);
     useTray(tray_->shown());
+    if (!options_.files.isEmpty()) {
+        open(options_.files);
+    }
 }
 
 void TessulApp::useTray(bool shown) {
@@ -64,16 +69,28 @@ void TessulApp::present() {
     }
 }
 
+void TessulApp::open(const QStringList& files) {
+    if (files.isEmpty()) {
+        present();
+        return;
+    }
+    // The Studio first, so that it is there to show what an import reports.
+    windows_->open(QStringLiteral("studio"));
+    for (const QString& file : files) {
+        model_->importBoard(std::filesystem::path(QFile::encodeName(file).toStdString()));
+    }
+}
+
 void TessulApp::Hooks::installStrayKeyGuard(AppModel&) {
     StrayKeyGuard::install();
 }
 
 void TessulApp::Hooks::selfTest(AppModel& model) {
-    SelfTest::run(model, app_.arguments_.contains(QStringLiteral("--selftest-mic")));
+    SelfTest::run(model, app_.options_.selfTestMic);
 }
 
 void TessulApp::Hooks::snapshotIfAsked(AppModel& model) {
-    Snapshot::runIfAsked(model, *app_.windows_, app_.arguments_,
+    Snapshot::runIfAsked(model, *app_.windows_, app_.options_.snapshot,
                          [](int status) { QCoreApplication::exit(status); });
 }
 

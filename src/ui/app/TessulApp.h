@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/AppServices.h"
+#include "app/CommandLine.h"
 #include "app/StartupHooks.h"
 
 #include <QObject>
@@ -22,16 +23,19 @@ class Windows;
 class TessulApp : public QObject {
     Q_OBJECT
 public:
-    // Makes the model on `services`; `arguments` are the program's, its name first.
-    TessulApp(AppServices services, QStringList arguments, QObject* parent = nullptr);
+    // Makes the model on `services`, for the program started with `options`.
+    TessulApp(AppServices services, CommandLine options, QObject* parent = nullptr);
     ~TessulApp() override;
     TessulApp(const TessulApp&) = delete;
     TessulApp& operator=(const TessulApp&) = delete;
 
     // Starts the model (with the stray-key guard and the snapshot tool), then shows
     // the tray icon, or the main window when there is no tray; a tray that comes later
-    // takes the icon then.
+    // takes the icon then. Then opens the board files of the command line.
     void start();
+    // A start's request: the board files imported and shown in the Studio, each
+    // failure in the model's lastError; no files: present().
+    void open(const QStringList& files);
 
     // Brings Tessul in front of the user, as a click on the tray icon does: the panel
     // by the icon, or without a tray the main window.
@@ -59,7 +63,7 @@ private:
         TessulApp& app_;
     };
 
-    QStringList arguments_;
+    CommandLine options_;
     std::unique_ptr<AppModel> model_;
     std::unique_ptr<Windows> windows_;
     std::unique_ptr<PanelWindow> panel_;

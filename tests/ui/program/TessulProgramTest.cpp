@@ -1,6 +1,6 @@
 // The tessul program itself, as a user starts it: on an X server with the private
 // PulseAudio daemon and no tray, it opens its main window and typing with xdotool is
-// heard on the sink's monitor; and the snapshot switch, with and without its folder.
+// heard on the sink's monitor; and the snapshot switch, with its folder and without.
 #include "MonitorRecorder.h"
 #include "PulseTesting.h"
 #include "app/platform/HostClock.h"
@@ -92,7 +92,7 @@ TEST_F(TessulProgramTest, WithoutATrayItOpensTheMainWindowAndTypingIsHeard) {
     EXPECT_TRUE(tessul.running()) << tessul.output();
 }
 
-TEST_F(TessulProgramTest, TheSnapshotSwitchWritesThePanelAndExitsOrWaitsForItsFolder) {
+TEST_F(TessulProgramTest, TheSnapshotSwitchWritesThePanelAndExitsOrAsksForItsFolder) {
     // With its folder: both pictures, then an exit with status 0.
     const auto folder = home_.path() / "pictures" / "new";
     {
@@ -107,12 +107,13 @@ TEST_F(TessulProgramTest, TheSnapshotSwitchWritesThePanelAndExitsOrWaitsForItsFo
             EXPECT_FALSE(QImage(QString::fromStdString((folder / name).string())).isNull()) << name;
         }
     }
-    // As the last argument it has no folder: the program runs on as usual.
+    // As the last argument it has no folder: a mistake on the command line.
     test::TessulProcess tessul(TESSUL_PROGRAM, {"--snapshot"},
                                test::programEnvironment(home_.path() / "b", {}, {}));
     ASSERT_TRUE(tessul.start());
-    EXPECT_EQ(tessul.exitWithin(4s), std::nullopt) << tessul.output();
-    EXPECT_EQ(tessul.output().find("snapshot"), std::string::npos) << tessul.output();
+    EXPECT_EQ(tessul.exitWithin(4s), 2) << tessul.output();
+    EXPECT_NE(tessul.output().find("Missing value after '--snapshot'"), std::string::npos)
+        << tessul.output();
 }
 
 } // namespace

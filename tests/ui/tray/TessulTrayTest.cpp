@@ -21,7 +21,7 @@ using TessulTrayTest = test::TrayDesk;
 
 TEST_F(TessulTrayTest, TheItemShowsTheIconAndAClickOpensThePanelAndNoWindow) {
     const test::TempHome home;
-    TessulApp app(test::nullServices(home), {"tessul"});
+    TessulApp app(test::nullServices(home), {});
     app.start();
     ASSERT_NE(app.tray(), nullptr) << "Tessul did not find the tray";
     EXPECT_FALSE(QApplication::quitOnLastWindowClosed());
