@@ -21,7 +21,7 @@ using TessulLateTrayTest = test::LateTrayDesk;
 
 TEST_F(TessulLateTrayTest, ATrayThatComesAfterTessulTakesItsIconUntilItGoes) {
     const test::TempHome home;
-    TessulApp app(test::nullServices(home), {"tessul"});
+    TessulApp app(test::nullServices(home), {});
     app.start();
     ASSERT_FALSE(app.tray()->shown());
     auto* main = qobject_cast<SimpleWindow*>(app.windows().find("main"));

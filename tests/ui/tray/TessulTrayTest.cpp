@@ -50,7 +50,7 @@ TEST_F(TessulTrayTest, TheItemShowsTheIconAndAClickOpensThePanelAndNoWindow) {
 
 TEST_F(TessulTrayTest, ARightClickOnTheItemGivesThePanelsMainActions) {
     const test::TempHome home;
-    TessulApp app(test::nullServices(home), {"tessul"});
+    TessulApp app(test::nullServices(home), {});
     app.start();
     const auto item = itemWhen([](const test::TrayItem& i) { return !i.icons.empty(); });
     ASSERT_TRUE(item) << "Tessul's item did not reach the tray";
