@@ -29,17 +29,17 @@ constexpr QtOption qtOptions[] = {
 struct Parser {
     QCommandLineParser parser;
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
-                            QStringLiteral("Show this help and exit.")};
+                            QStringLiteral("Print the options and exit.")};
     QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
-                               QStringLiteral("Show the version and exit.")};
-    QCommandLineOption snapshot{
-        QStringLiteral("snapshot"),
-        QStringLiteral("Write pictures of the main views into DIR, then quit."),
-        QStringLiteral("DIR")};
+                               QStringLiteral("Print the version and exit.")};
+    QCommandLineOption snapshot{QStringLiteral("snapshot"),
+                                QStringLiteral("Draw the views into DIR as PNG pictures and quit."),
+                                QStringLiteral("DIR")};
     QCommandLineOption selfTest{QStringLiteral("selftest"),
-                                QStringLiteral("Check the program and report to the log.")};
-    QCommandLineOption selfTestMic{QStringLiteral("selftest-mic"),
-                                   QStringLiteral("With --selftest, check the microphone too.")};
+                                QStringLiteral("Check Tessul and report to the log, then run on.")};
+    QCommandLineOption selfTestMic{
+        QStringLiteral("selftest-mic"),
+        QStringLiteral("With --selftest, also record from the microphone.")};
 
     Parser() {
         // "-session" is one option, not seven letters.
@@ -47,9 +47,10 @@ struct Parser {
         parser.setApplicationDescription(
             QStringLiteral("Plays the sound of a mechanical keyboard while you type."));
         parser.addOptions({help, version, snapshot, selfTest, selfTestMic});
-        parser.addPositionalArgument(QStringLiteral("FILE"),
-                                     QStringLiteral("Board files (.tessul) to open in the Studio."),
-                                     QStringLiteral("[FILE…]"));
+        parser.addPositionalArgument(
+            QStringLiteral("FILE"),
+            QStringLiteral("Board files (.tessul) to import and show in the Studio."),
+            QStringLiteral("[FILE…]"));
         for (const QtOption& qt : qtOptions) {
             QCommandLineOption option(QString::fromLatin1(qt.name));
             if (qt.takesValue) {
