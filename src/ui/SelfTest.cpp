@@ -150,7 +150,8 @@ void run(AppModel& model, bool withMicrophone) {
     model.previewPhrase();
 
     const QuietKeys quiet = quietKeys(model);
-    line(cText("quiet keys took %d of 4 (0 means AppKit beeped), focus on ", quiet.taken) +
+    line(cText("quiet keys took %d of 4 (0 means the keys reached a control), focus on ",
+               quiet.taken) +
          quiet.focus);
 
     const std::filesystem::path support = AppFolders::support();

@@ -40,7 +40,8 @@ TEST_F(SelfTestTest, reportsWhatLoadedAndTheQuietKeysAndRecordsForHalfItsLength)
              "board=Deep sounds=",
              "unreadable data: none\n",
              "full render ",
-             "quiet keys took 4 of 4 (0 means AppKit beeped), focus on tessul::SimpleWindow\n",
+             "quiet keys took 4 of 4 (0 means the keys reached a control), focus on "
+             "tessul::SimpleWindow\n",
              "sandboxed=no folder=",
              "writable=yes input monitoring=yes tap=listening shortcut=yes",
              "microphone allowed=yes\n",

@@ -69,23 +69,26 @@ TEST_F(SelfTestProgramTest, logsEveryCheckInOrderAndTheProgramRunsOn) {
                                test::programEnvironment(home_.path(), *display, {}));
     ASSERT_TRUE(tessul.start());
 
-    // The audio line comes 2.8 s after the first four. Keys typed after it count in the
+    // The audio line comes 2.8 s after the first five. Keys typed after it count in the
     // tap line at 10 s, and in no phrase.
-    ASSERT_EQ(waitForLines(tessul, 5, 60s).size(), 5u) << tessul.output();
+    ASSERT_EQ(waitForLines(tessul, 6, 60s).size(), 6u) << tessul.output();
     const std::string keys = "a s d f g";
     ASSERT_EQ(std::system(("DISPLAY=" + *display + " xdotool key --delay 150 " + keys).c_str()), 0);
-    const auto all = waitForLines(tessul, 6, 20s);
-    ASSERT_EQ(all.size(), 6u) << tessul.output();
+    const auto all = waitForLines(tessul, 7, 20s);
+    ASSERT_EQ(all.size(), 7u) << tessul.output();
 
     EXPECT_TRUE(has(all[0], "packs=6 ")) << all[0];
-    EXPECT_TRUE(has(all[1], "full render ") && has(all[1], " ms, pools=")) << all[1];
-    EXPECT_TRUE(has(all[2], "quiet keys took 4 of 4 (0 means AppKit beeped), focus on ")) << all[2];
-    EXPECT_TRUE(has(all[3], "sandboxed=no ")) << all[3];
-    EXPECT_TRUE(has(all[3], " writable=yes ")) << all[3];
-    EXPECT_TRUE(has(all[3], " tap=listening ")) << all[3];
-    EXPECT_TRUE(has(all[4], "frames rendered=")) << all[4];
-    EXPECT_TRUE(has(all[4], " keys started=15 (phrase has 15)")) << all[4];
-    EXPECT_EQ(all[5], "keys heard through the tap=5");
+    EXPECT_EQ(all[1], "unreadable data: none");
+    EXPECT_TRUE(has(all[2], "full render ") && has(all[2], " ms, pools=")) << all[2];
+    EXPECT_TRUE(
+        has(all[3], "quiet keys took 4 of 4 (0 means the keys reached a control), focus on "))
+        << all[3];
+    EXPECT_TRUE(has(all[4], "sandboxed=no ")) << all[4];
+    EXPECT_TRUE(has(all[4], " writable=yes ")) << all[4];
+    EXPECT_TRUE(has(all[4], " tap=listening ")) << all[4];
+    EXPECT_TRUE(has(all[5], "frames rendered=")) << all[5];
+    EXPECT_TRUE(has(all[5], " keys started=15 (phrase has 15)")) << all[5];
+    EXPECT_EQ(all[6], "keys heard through the tap=5");
 
     test::pumpFor(500ms);
     EXPECT_TRUE(tessul.running()) << "the self-test ended the program: " << tessul.output();
