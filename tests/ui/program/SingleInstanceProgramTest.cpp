@@ -14,12 +14,12 @@
 #include "support/StatusNotifierHost.h"
 #include "support/TempFolder.h"
 #include "support/TessulProcess.h"
+#include "support/Xdotool.h"
 #include "support/XvfbServer.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QFileInfo>
-#include <QProcess>
 #include <QSettings>
 
 #include <gtest/gtest.h>
@@ -61,13 +61,8 @@ protected:
 
     // The windows shown on the X server whose title matches `pattern`.
     int windows(const QString& pattern) const {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", QString::fromStdString(display_));
-        process.setProcessEnvironment(env);
-        process.start("xdotool", {"search", "--onlyvisible", "--name", pattern});
-        process.waitForFinished(20000);
-        return static_cast<int>(process.readAllStandardOutput().count('\n'));
+        const auto found = test::xdotool(display_, {"search", "--onlyvisible", "--name", pattern});
+        return found ? static_cast<int>(found->count('\n')) : 0;
     }
 
     bool windowsBecome(const QString& pattern, int count) const {
@@ -193,26 +188,18 @@ TEST_F(QuitProgramTest, SigtermJustAfterAChangedSettingQuitsWithStatusZeroAndKee
     const auto address = bus.start();
     ASSERT_TRUE(display && address) << "Xvfb or dbus-daemon did not start";
     const QProcessEnvironment env = test::programEnvironment(home_.path(), *display, *address);
-    const auto xdotool = [&](const QStringList& arguments) {
-        QProcess process;
-        QProcessEnvironment x = QProcessEnvironment::systemEnvironment();
-        x.insert("DISPLAY", QString::fromStdString(*display));
-        process.setProcessEnvironment(x);
-        process.start("xdotool", arguments);
-        return process.waitForFinished(20000) && process.exitCode() == 0;
-    };
-
     test::TessulProcess tessul(TESSUL_PROGRAM, {}, env);
     ASSERT_TRUE(tessul.start());
     // Without a tray the main window opens once the start is done, the hot key with it.
     ASSERT_TRUE(test::pumpUntil(
         [&] {
-            return xdotool({"search", "--onlyvisible", "--name", "^Tessul$"});
+            return test::xdotool(*display, {"search", "--onlyvisible", "--name", "^Tessul$"})
+                .has_value();
         },
         20s))
         << tessul.output();
     // Alt+Super+K turns sounds off, which is saved as "hearMyself".
-    ASSERT_TRUE(xdotool({"key", "alt+super+k"}));
+    ASSERT_TRUE(test::xdotool(*display, {"key", "alt+super+k"}));
     ::kill(static_cast<pid_t>(tessul.pid()), SIGTERM);
     EXPECT_EQ(tessul.exitWithin(10s), 0) << tessul.output();
 

@@ -9,10 +9,10 @@
 #include "support/RequirePrograms.h"
 #include "support/TempFolder.h"
 #include "support/TessulProcess.h"
+#include "support/Xdotool.h"
 #include "support/XvfbServer.h"
 
 #include <QImage>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -39,17 +39,6 @@ protected:
         ASSERT_EQ(test::run("pactl set-default-source phones.monitor"), 0);
     }
 
-    // Runs xdotool on `display`; true when it succeeded.
-    static bool xdotool(const std::string& display, const QStringList& arguments) {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", QString::fromStdString(display));
-        process.setProcessEnvironment(env);
-        process.start("xdotool", arguments);
-        return process.waitForFinished(20000) && process.exitStatus() == QProcess::NormalExit &&
-               process.exitCode() == 0;
-    }
-
     test::TempFolder home_;
 };
 
@@ -72,7 +61,8 @@ TEST_F(TessulProgramTest, WithoutATrayItOpensTheMainWindowAndTypingIsHeard) {
     ASSERT_TRUE(tessul.start());
     bool opened = false;
     for (int i = 0; i < 100 && !opened && tessul.running(); ++i) {
-        opened = xdotool(*display, {"search", "--onlyvisible", "--name", "^Tessul$"});
+        opened =
+            test::xdotool(*display, {"search", "--onlyvisible", "--name", "^Tessul$"}).has_value();
         if (!opened) {
             std::this_thread::sleep_for(100ms);
         }
@@ -84,7 +74,7 @@ TEST_F(TessulProgramTest, WithoutATrayItOpensTheMainWindowAndTypingIsHeard) {
     const auto deadline = std::chrono::steady_clock::now() + 40s;
     while (!heard && std::chrono::steady_clock::now() < deadline && tessul.running()) {
         const std::uint64_t typed = HostClock::nowNanos();
-        ASSERT_TRUE(xdotool(*display, {"type", "--delay", "120", "hey"}));
+        ASSERT_TRUE(test::xdotool(*display, {"type", "--delay", "120", "hey"}));
         std::this_thread::sleep_for(400ms);
         heard = monitor.firstAbove(strokeLevel, typed);
     }
