@@ -1,7 +1,9 @@
 #include "ui/app/Prompts.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -11,17 +13,6 @@ namespace tessul {
 namespace {
 
 Prompts* installed = nullptr;
-
-std::optional<std::filesystem::path> chosen(QFileDialog& dialog) {
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-        return std::nullopt;
-    }
-    const QString file = dialog.selectedFiles().front();
-    if (file.isEmpty()) {
-        return std::nullopt;
-    }
-    return std::filesystem::path(QFile::encodeName(file).toStdString());
-}
 
 } // namespace
 
@@ -34,11 +25,28 @@ void Prompts::install(Prompts* prompts) {
     installed = prompts;
 }
 
+QString DialogPrompts::startFolder() const {
+    return !lastFolder_.isEmpty() && QDir(lastFolder_).exists() ? lastFolder_ : QDir::homePath();
+}
+
+std::optional<std::filesystem::path> DialogPrompts::chosen(QFileDialog& dialog) {
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    const QString file = dialog.selectedFiles().front();
+    if (file.isEmpty()) {
+        return std::nullopt;
+    }
+    lastFolder_ = QFileInfo(file).absolutePath();
+    return std::filesystem::path(QFile::encodeName(file).toStdString());
+}
+
 std::optional<std::filesystem::path> DialogPrompts::openFile(QWidget* parent,
                                                              const OpenPanel& panel) {
     QFileDialog dialog(parent, panel.message);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDirectory(startFolder());
     dialog.setNameFilters(panel.filters);
     return chosen(dialog);
 }
@@ -48,6 +56,7 @@ std::optional<std::filesystem::path> DialogPrompts::saveFile(QWidget* parent,
     QFileDialog dialog(parent);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDirectory(startFolder());
     dialog.setNameFilters(panel.filters);
     dialog.setDefaultSuffix(panel.defaultSuffix);
     dialog.selectFile(panel.proposedName);
@@ -61,6 +70,9 @@ std::optional<QString> DialogPrompts::askText(QWidget* parent, const TextPrompt&
     dialog.setTextValue(prompt.text);
     dialog.setOkButtonText(prompt.accept);
     dialog.setCancelButtonText(QStringLiteral("Cancel"));
+    if (auto* field = dialog.findChild<QLineEdit*>()) {
+        field->setFixedSize(240, 24);
+    }
     if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+class QFileDialog;
 class QWidget;
 
 namespace tessul {
@@ -54,7 +55,8 @@ public:
     static void install(Prompts* prompts);
 };
 
-// Qt's file dialogs, input dialog and message box.
+// Qt's file dialogs, input dialog and message box. The file dialogs start in the
+// folder of the last file chosen in either, else in the user's home.
 class DialogPrompts final : public Prompts {
 public:
     std::optional<std::filesystem::path> openFile(QWidget* parent, const OpenPanel& panel) override;
@@ -62,6 +64,12 @@ public:
     std::optional<QString> askText(QWidget* parent, const TextPrompt& prompt) override;
     void alert(QWidget* parent, const QString& title, const QString& text,
                std::function<void()> closed) override;
+
+private:
+    QString startFolder() const;
+    std::optional<std::filesystem::path> chosen(QFileDialog& dialog);
+
+    QString lastFolder_;
 };
 
 } // namespace tessul

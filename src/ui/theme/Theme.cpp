@@ -1,6 +1,6 @@
 #include "ui/theme/Theme.h"
 
-#include "ui/controls/SliderStyle.h"
+#include "ui/theme/AppStyle.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -125,7 +125,7 @@ void Theme::use(Appearance appearance) {
 }
 
 QStyle* Theme::makeStyle() {
-    return new SliderStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    return new AppStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 }
 
 bool Theme::eventFilter(QObject* watched, QEvent* event) {
