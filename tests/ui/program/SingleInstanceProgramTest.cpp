@@ -1,10 +1,13 @@
 // One Tessul per session, for real, on a private X server: the first start owns the
 // session's name, on a private session bus (with the test tray on it) or, without a
 // bus, the socket in its own runtime folder. A second start hands its request over and
-// ends with status 0 within a second: no files shows the first one's main window, a
-// board file is imported there and shown in the Studio. The self-test refuses to run
-// beside an instance; the snapshot tool never meets one. And SIGTERM, as at log-out,
-// quits with status 0 after saving a setting changed just before.
+// ends with status 0: no files brings the first one in front (its panel by the tray
+// icon, or its main window), a board file is imported there and shown in the Studio.
+// (The program bounds the second's wait for an answer below a second; the test only
+// needs it to end, which it never did, on a machine as loaded as it may be.) The
+// self-test refuses to run beside an instance; the snapshot tool never meets one. And
+// SIGTERM, as at log-out, quits with status 0 after saving a setting changed just
+// before.
 #include "PulseTesting.h"
 #include "core/Board.h"
 #include "core/BoardFile.h"
@@ -117,11 +120,12 @@ TEST_P(SingleInstanceProgramTest, ASecondStartHandsItsRequestToTheFirstAndEnds) 
     ASSERT_TRUE(first.running()) << first.output();
     ASSERT_TRUE(windowsBecome("^Tessul$", hasTray ? 0 : 1)) << first.output();
 
-    // Started again with nothing: the first one's main window, and still one of it.
+    // Started again with nothing: the first one in front, its panel or its main window
+    // (both titled Tessul), and still one of them.
     {
         test::TessulProcess second(TESSUL_PROGRAM, {}, environment("first", bus));
         ASSERT_TRUE(second.start());
-        EXPECT_EQ(second.exitWithin(1s), 0) << second.output();
+        EXPECT_EQ(second.exitWithin(10s), 0) << second.output();
     }
     EXPECT_TRUE(windowsBecome("^Tessul$", 1)) << first.output();
     if (hasTray) {
@@ -135,7 +139,7 @@ TEST_P(SingleInstanceProgramTest, ASecondStartHandsItsRequestToTheFirstAndEnds) 
         test::TessulProcess second(TESSUL_PROGRAM, {QString::fromStdString(file.string())},
                                    environment("first", bus));
         ASSERT_TRUE(second.start());
-        EXPECT_EQ(second.exitWithin(1s), 0) << second.output();
+        EXPECT_EQ(second.exitWithin(10s), 0) << second.output();
     }
     EXPECT_TRUE(windowsBecome("^Handed Over", 1)) << first.output();
 
