@@ -23,6 +23,7 @@
 #include "app/UserDefaults.h"
 #include "core/Board.h"
 #include "core/KeyboardLayout.h"
+#include "core/Limits.h"
 #include "core/SoundPack.h"
 #include "core/StageSpec.h"
 #include "core/TypingDynamics.h"
@@ -270,7 +271,7 @@ public:
     void exportBoard(const std::filesystem::path& file);
     void importBoard(const std::filesystem::path& file);
     // Board files larger than this are refused before they are read.
-    static constexpr std::uintmax_t maxBoardFileBytes = 256ull << 20;
+    static constexpr std::uintmax_t maxBoardFileBytes = Limits::boardFileBytes;
 
     // The 1 s state refresh: input monitoring and the key tap, the session lock, the
     // microphone, the output device, the diagnostics. The state timer calls it.

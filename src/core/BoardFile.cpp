@@ -2,6 +2,7 @@
 
 #include "core/Base64.h"
 #include "core/BoardJson.h"
+#include "core/Limits.h"
 
 #include <algorithm>
 
@@ -10,6 +11,8 @@ namespace tessul {
 namespace {
 
 using json = nlohmann::json;
+
+constexpr const char* tooLong = "its own recordings last longer than two minutes together";
 
 // 1 and above (and not-a-number) become 32767, -1 and below -32767, never -32768.
 std::int16_t toPCM(float f) {
@@ -36,8 +39,19 @@ std::string BoardFile::encode(const Board& board, const std::vector<std::string>
                               const SampleSource& source) {
     BoardFile file;
     file.board = board;
+    std::int64_t frames = 0;
     for (const auto& name : embedding) {
         if (auto buffer = source.samples(name)) {
+            // A file that could not be read again is not written.
+            frames += std::ssize(*buffer);
+            if (frames > Limits::embeddedFramesPerBoard) {
+                throw JsonError(tooLong);
+            }
+            if (file.samples.size() == Limits::embeddedSamplesPerBoard) {
+                throw JsonError("it uses more than " +
+                                std::to_string(Limits::embeddedSamplesPerBoard) +
+                                " of your own recordings");
+            }
             file.samples[name] = encodeSamples(*buffer);
         }
     }
@@ -64,15 +78,24 @@ BoardFile::Contents BoardFile::decode(std::string_view bytes) {
     if (!samples.is_object()) {
         throw JsonError("\"samples\" is not an object");
     }
+    if (samples.size() > Limits::embeddedSamplesPerBoard) {
+        throw JsonError("\"samples\" holds more than " +
+                        std::to_string(Limits::embeddedSamplesPerBoard) + " samples");
+    }
     for (const auto& [name, text] : samples.items()) {
         if (!text.is_string()) {
             throw JsonError("a sample is not a string");
+        }
+        if (name.size() > Limits::textBytes) {
+            throw JsonError("a sample name is longer than " + std::to_string(Limits::textBytes) +
+                            " bytes");
         }
     }
     if (format.get<std::string>() != formatTag) {
         throw BoardFileError();
     }
     constexpr std::size_t longest = Base64::encodedLength(maxSampleFrames * 2);
+    std::int64_t frames = 0;
     for (const auto& [name, text] : samples.items()) {
         const auto& encoded = text.get_ref<const std::string&>();
         // A file is outside input: an entry too long for any keystroke is not decoded.
@@ -80,6 +103,10 @@ BoardFile::Contents BoardFile::decode(std::string_view bytes) {
             continue;
         }
         if (auto pcm = Base64::decode(encoded)) {
+            frames += std::ssize(*pcm) / 2;
+            if (frames > Limits::embeddedFramesPerBoard) {
+                throw JsonError(tooLong);
+            }
             out.samples[name] = floats(*pcm);
         }
     }

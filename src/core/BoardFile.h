@@ -40,13 +40,15 @@ struct BoardFile {
     };
 
     // The file's bytes, pretty-printed with sorted keys. Names the source does not
-    // know are left out. Throws JsonError on a number in the board that is not finite.
+    // know are left out. Throws JsonError on a number in the board that is not finite,
+    // and when the embedded samples are more or longer than Limits allows.
     static std::string encode(const Board& board, const std::vector<std::string>& embedding,
                               const SampleSource& source);
 
-    // Throws JsonError when the bytes are not a valid board document and
-    // BoardFileError on a wrong format tag; the version is not looked at. A sample
-    // entry that is not valid Base64, or longer than maxSampleFrames, is dropped.
+    // Throws JsonError when the bytes are not a valid board document or break a bound
+    // of Limits (also the samples' length together), and BoardFileError on a wrong
+    // format tag; the version is not looked at. A sample entry that is not valid
+    // Base64, or longer than maxSampleFrames, is dropped.
     static Contents decode(std::string_view bytes);
 
     // 16-bit little-endian PCM -> samples, value / 32767; a trailing odd byte is ignored.

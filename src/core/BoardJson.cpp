@@ -101,7 +101,12 @@ std::string toString(const json& v, const char* key) {
     if (!v.is_string()) {
         fail(std::string("\"") + key + "\" is not a string");
     }
-    return v.get<std::string>();
+    const auto& text = v.get_ref<const std::string&>();
+    if (text.size() > Limits::textBytes) {
+        fail(std::string("\"") + key + "\" is longer than " + std::to_string(Limits::textBytes) +
+             " bytes");
+    }
+    return text;
 }
 
 std::string readString(const json& j, const char* key) {
@@ -144,9 +149,14 @@ std::vector<T> readList(const json& j, const char* key, std::size_t most, const 
     return out;
 }
 
-std::vector<std::string> readStrings(const json& j, const char* key) {
+std::vector<std::string> readStrings(const json& j, const char* key, std::size_t most) {
+    const json& items = readArray(j, key);
+    if (items.size() > most) {
+        fail(std::string("\"") + key + "\" holds more than " + std::to_string(most) + " texts");
+    }
     std::vector<std::string> out;
-    for (const auto& item : readArray(j, key)) {
+    out.reserve(items.size());
+    for (const auto& item : items) {
         out.push_back(toString(item, key));
     }
     return out;
@@ -379,7 +389,7 @@ template <> LayerSpec read<LayerSpec>(const json& j) {
     }
     l.id = *id;
     l.part = readEnum<LayerPart>(j, "part");
-    l.samples = readStrings(j, "samples");
+    l.samples = readStrings(j, "samples", Limits::layerSamplesPerBoard);
     l.offsetMs = readDouble(j, "offsetMs");
     l.gainDb = readDouble(j, "gainDb");
     l.pitch = readDouble(j, "pitch");
@@ -493,13 +503,26 @@ template <> Board read<Board>(const json& j) {
         b.groups[*group] = read<Assignment>(value);
     }
     const json& keys = object(member(j, "keys"), "\"keys\"");
+    if (keys.size() > Limits::keysPerBoard) {
+        fail("\"keys\" holds more than " + std::to_string(Limits::keysPerBoard) + " keys");
+    }
     for (const auto& [key, value] : keys.items()) {
+        if (key.size() > Limits::textBytes) {
+            fail("a key of \"keys\" is longer than " + std::to_string(Limits::textBytes) +
+                 " bytes");
+        }
         b.keys[key] = read<Assignment>(value);
     }
     b.feel = read<TypingFeel>(member(j, "feel"));
     b.releaseByDefault = readBool(j, "releaseByDefault");
     b.builtIn = readBool(j, "builtIn");
-    b.credits = readStrings(j, "credits");
+    b.credits = readStrings(j, "credits", Limits::creditsPerBoard);
+    // What no single field shows: the sample names and strokes of the whole board.
+    if (!Limits::fits(b)) {
+        fail("the board names more than " + std::to_string(Limits::layerSamplesPerBoard) +
+             " samples or renders more than " + std::to_string(Limits::strokesPerBoard) +
+             " strokes");
+    }
     return b;
 }
 
@@ -509,9 +532,22 @@ template <> StageSpec read<StageSpec>(const json& j) {
                      readDouble(j, "width"), readEnum<Room>(j, "room"), readBool(j, "deskMat")};
 }
 
-json parse(std::string_view text) {
+json parse(std::string_view text, std::size_t most) {
+    if (text.size() > most) {
+        fail("the text is longer than " + std::to_string(most) + " bytes");
+    }
+    // Counted as they are parsed: a text of many tiny values would cost far more in
+    // memory than its length.
+    std::size_t values = 0;
+    const json::parser_callback_t count = [&values](int, json::parse_event_t event, json&) {
+        if (event != json::parse_event_t::key && event != json::parse_event_t::object_end &&
+            event != json::parse_event_t::array_end && ++values > Limits::jsonValues) {
+            fail("the text holds more than " + std::to_string(Limits::jsonValues) + " values");
+        }
+        return true;
+    };
     try {
-        return json::parse(text);
+        return json::parse(text, count);
     } catch (const json::exception& e) {
         throw JsonError(e.what());
     }
@@ -529,7 +565,7 @@ std::string encodeBoard(const Board& board) {
     return dump(write(board), 2);
 }
 Board decodeBoard(std::string_view text) {
-    return read<Board>(parse(text));
+    return read<Board>(parse(text, Limits::boardBytes));
 }
 std::string encodeStage(const StageSpec& stage) {
     return dump(write(stage), -1);

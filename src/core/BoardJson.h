@@ -3,11 +3,12 @@
 // strict: every non-optional key is required with a value of the right form, case
 // names are exact, unknown keys are ignored, nothing is defaulted or migrated, and
 // one violation fails the whole document. Numbers that are not finite are refused
-// both ways, so that a board once read can always be written again. A board with more
-// sounds, layers, body modes or variations than core/Limits.h allows fails to read.
+// both ways, so that a board once read can always be written again. A board beyond
+// any bound of core/Limits.h fails to read.
 #pragma once
 
 #include "core/Board.h"
+#include "core/Limits.h"
 #include "core/StageSpec.h"
 
 #include <nlohmann/json.hpp>
@@ -75,8 +76,10 @@ const json& member(const json& object, const char* key);
 // 64-bit range (1 and 1.0 read, 1.5 fails). Throws JsonError.
 std::int64_t readInteger(const json& object, const char* key);
 
-// Parses JSON text, turning every parser failure into JsonError.
-json parse(std::string_view text);
+// Parses JSON text, turning every parser failure into JsonError. Text longer than
+// `most` bytes is refused unread, and text of more values than Limits::jsonValues as
+// soon as the count is passed.
+json parse(std::string_view text, std::size_t most = Limits::boardFileBytes);
 // Dumps with sorted keys, indented by `indent` spaces (-1: compact).
 std::string dump(const json& j, int indent);
 

@@ -113,15 +113,27 @@ bool playable(const std::vector<std::vector<float>>& strokes) {
                        [](const std::vector<float>& s) { return s.size() >= 2; });
 }
 
+// The variants a pool of a task holds.
+std::size_t variants(std::int64_t variations, bool release) {
+    return static_cast<std::size_t>(std::clamp<std::int64_t>(
+        variations, 1, release ? releaseVariants : Limits::variationsPerSound));
+}
+
+// The ids of the sounds that stabilised keys play.
+std::set<std::string> stabilisedSounds(const Board& board) {
+    std::set<std::string> out;
+    for (std::int64_t code : KeySet::stabilised()) {
+        if (const auto resolved = board.resolveKey(code)) {
+            out.insert(resolved->sound->id);
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 std::vector<Job> jobs(const Board& board) {
-    std::set<std::string> stabilised;
-    for (std::int64_t code : KeySet::stabilised()) {
-        if (const auto resolved = board.resolve(code)) {
-            stabilised.insert(resolved->sound.id);
-        }
-    }
+    const std::set<std::string> stabilised = stabilisedSounds(board);
     std::vector<Job> out;
     for (const SoundSpec& sound : board.sounds) {
         out.push_back({sound.id, RenderJob(sound, board, false, false), false});
@@ -130,6 +142,20 @@ std::vector<Job> jobs(const Board& board) {
         }
         if (sound.release) {
             out.push_back({sound.id, RenderJob(sound, board, false, true), true});
+        }
+    }
+    return out;
+}
+
+std::size_t strokes(const Board& board) {
+    const std::set<std::string> stabilised = stabilisedSounds(board);
+    const std::size_t velocities = allCases<Velocity>().size();
+    std::size_t out = 0;
+    for (const SoundSpec& sound : board.sounds) {
+        const std::size_t presses = (stabilised.contains(sound.id) ? 2 : 1) * velocities;
+        out += presses * variants(sound.variations, false);
+        if (sound.release) {
+            out += variants(sound.variations, true);
         }
     }
     return out;
@@ -147,15 +173,13 @@ std::unique_ptr<VoiceBank> build(const Board& board, const SampleSource& library
         const std::int64_t variations = job.job.sound.variations;
         if (job.release) {
             pools.push_back({j, Velocity::medium, VoiceBank::releaseKey(job.key), {}});
-            pools.back().strokes.resize(
-                static_cast<std::size_t>(std::clamp<std::int64_t>(variations, 1, releaseVariants)));
+            pools.back().strokes.resize(variants(variations, true));
             continue;
         }
         for (Velocity velocity : allCases<Velocity>()) {
             pools.push_back(
                 {j, velocity, VoiceBank::key(job.key, job.job.stabs.has_value(), velocity), {}});
-            pools.back().strokes.resize(static_cast<std::size_t>(
-                std::clamp<std::int64_t>(variations, 1, Limits::variationsPerSound)));
+            pools.back().strokes.resize(variants(variations, false));
         }
     }
     // A job's chain is worked out once for all its strokes.

@@ -30,6 +30,9 @@ inline constexpr std::int64_t releaseVariants = 8;
 // The tasks of a build, in the order their pools are filled.
 std::vector<Job> jobs(const Board& board);
 
+// How many strokes a build of the board renders: what its bank holds at most.
+std::size_t strokes(const Board& board);
+
 // The bank of every task's pools, on the calling thread and `threads` - 1 more (0:
 // one thread per core). The same board and samples give the same bank whatever the
 // thread count. The library must allow lookups from several threads at once.

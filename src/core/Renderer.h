@@ -17,11 +17,13 @@
 namespace tessul::Renderer {
 
 // What bounds a rendered stroke, whatever numbers a board holds: a stroke is never
-// longer than 2.5 s, and no resampling shifts by more than four octaves. A layer's
-// take is made only as far as a stroke can hold it (2.5 s), and its attack is looked
-// for there, so that neither a long sample nor a shift far down costs more.
-inline constexpr std::int64_t maxStrokeSamples = 120000;
-inline constexpr double maxPitchShift = 48;
+// longer than 1.5 s, and no resampling shifts by more than two octaves. A layer's
+// take is made only as far as a stroke can hold it (1.5 s), and its attack is looked
+// for there, so that neither a long sample nor a shift far down costs more. A
+// factory stroke lasts under a second and the Studio shifts by a few semitones; a
+// bank of strokes at these bounds stays within Limits::strokesPerBoard's budget.
+inline constexpr std::int64_t maxStrokeSamples = 72000;
+inline constexpr double maxPitchShift = 24;
 
 struct Effective {
     ChainParams chain;

@@ -102,6 +102,22 @@ TEST_F(AppModelEditing, anEditBeyondWhatABoardFileMayHoldIsRefused) {
             b.sounds[0].release->chain.bodyModes.resize(Limits::bodyModesPerChain + 1);
         },
         [](Board& b) { b.sounds[0].variations = Limits::variationsPerSound + 1; },
+        [](Board& b) { b.name = std::string(Limits::textBytes + 1, 'n'); },
+        [](Board& b) {
+            for (std::size_t k = 0; k <= Limits::keysPerBoard; ++k) {
+                b.keys[std::to_string(k)] = Assignment{};
+            }
+        },
+        // Five sounds at 16 variations with releases render 472 strokes; a sixth is
+        // more than a bank may hold.
+        [](Board& b) {
+            for (SoundSpec& s : b.sounds) {
+                s.variations = 16;
+                s.release = s.press;
+            }
+            b.sounds.push_back(b.sounds[0]);
+            b.sounds.back().id = "sixth";
+        },
     };
     const Board before = model->board();
     for (const auto& change : tooMuch) {
@@ -116,6 +132,13 @@ TEST_F(AppModelEditing, anEditBeyondWhatABoardFileMayHoldIsRefused) {
         b.sounds[0].press.layers.resize(Limits::layersPerStroke, b.sounds[0].press.layers[0]);
     });
     EXPECT_EQ(model->board().sounds[0].press.layers.size(), Limits::layersPerStroke);
+    model->edit([](Board& b) {
+        for (SoundSpec& s : b.sounds) {
+            s.variations = 16;
+            s.release = s.press;
+        }
+    });
+    EXPECT_EQ(model->board().sounds.back().variations, 16);
 }
 
 TEST_F(AppModelEditing, theFirstEditOfAFactoryBoardMakesOneUserCopyThatKeepsItsTweaks) {

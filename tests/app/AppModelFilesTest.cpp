@@ -3,6 +3,7 @@
 #include "ModelFixture.h"
 
 #include "core/BoardFile.h"
+#include "core/Limits.h"
 
 #include <map>
 
@@ -95,6 +96,49 @@ TEST_F(AppModelFiles, aFileThatIsNoBoardFileChangesNothing) {
     }
     model->importBoard(file("missing.tessul"));
     EXPECT_EQ(model->lastError(), "That isn't a Tessul board file.");
+}
+
+TEST_F(AppModelFiles, aFileBeyondWhatOneBoardMayCostIsRefusedWhole) {
+    Board named = model->board();
+    named.id = "named";
+    named.name = std::string(5'000'000, 'n'); // the self-test would log it whole
+    Board keyed = model->board();
+    keyed.id = "keyed";
+    for (std::size_t k = 0; k <= Limits::keysPerBoard; ++k) {
+        keyed.keys[std::to_string(k)] = Assignment{};
+    }
+    // Ten-second samples, one past the audio a file may carry.
+    Samples longest;
+    nlohmann::json heavy = nlohmann::json::parse(BoardFile::encode(model->board(), {}, longest));
+    for (std::int64_t frames = 0; frames <= Limits::embeddedFramesPerBoard;
+         frames += static_cast<std::int64_t>(BoardFile::maxSampleFrames)) {
+        const std::string name = "user/" + std::to_string(frames);
+        longest.buffers[name].assign(BoardFile::maxSampleFrames, 0.25f);
+        const std::string one = BoardFile::encode(model->board(), {name}, longest);
+        heavy["samples"][name] = nlohmann::json::parse(one)["samples"][name];
+        longest.buffers.erase(name);
+    }
+    Board strokes = model->board();
+    strokes.id = "strokes";
+    for (int s = 0; s < 9; ++s) {
+        SoundSpec sound = strokes.sounds[0];
+        sound.id = "many" + std::to_string(s);
+        sound.variations = 16;
+        sound.release = sound.press;
+        strokes.sounds.push_back(sound);
+    }
+    const std::string cases[] = {BoardFile::encode(named, {}, longest),
+                                 BoardFile::encode(keyed, {}, longest), heavy.dump(),
+                                 BoardFile::encode(strokes, {}, longest)};
+    const auto samples = libraryIds();
+    for (const std::string& bytes : cases) {
+        model->setLastError(std::nullopt);
+        model->importBoard(writeFile("costly.tessul", bytes));
+        EXPECT_EQ(model->lastError(), "That isn't a Tessul board file.") << bytes.size();
+        EXPECT_EQ(model->boards().size(), 2u);
+        EXPECT_EQ(model->board().id, "deep");
+        EXPECT_EQ(libraryIds(), samples);
+    }
 }
 
 TEST_F(AppModelFiles, anOversizedFileIsRefusedUnread) {

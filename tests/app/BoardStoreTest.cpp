@@ -1,6 +1,7 @@
 #include "app/BoardStore.h"
 #include "app/AppFolders.h"
 #include "core/BoardJson.h"
+#include "core/Limits.h"
 
 #include "support/TempFolder.h"
 
@@ -159,10 +160,13 @@ TEST_F(BoardStoreTest, BoardKeepsTheFileItWasReadFrom) {
 }
 
 TEST_F(BoardStoreTest, EveryBoardGetsAFileOfItsOwn) {
-    // The last is cut at its NUL into the file of "a/b".
-    const std::vector<std::string> ids = {
-        "a/b", "a_b", "",    std::string(300, 'q'), "x/y/z", std::string("a_b.json\0", 9),
-        ".",   "..",  "../x"};
+    // "a_b.json\0" is cut at its NUL into the file of "a/b"; the longest id a board may
+    // have is too long for a file name.
+    const std::vector<std::string> ids = {"a/b",   "a_b",
+                                          "",      std::string(Limits::textBytes, 'q'),
+                                          "x/y/z", std::string("a_b.json\0", 9),
+                                          ".",     "..",
+                                          "../x"};
     {
         BoardStore store(packs());
         for (const auto& id : ids) {

@@ -248,7 +248,9 @@ TEST_F(RendererTest, BoardValuesThatWouldSizeHugeBuffersAreBounded) {
 
     const auto eff = Renderer::effective(job);
     EXPECT_EQ(eff.chain.pitch, -Renderer::maxPitchShift);
-    EXPECT_NEAR(eff.chain.bodyModes[0].decayMs, 833.333, 0.001);
+    // Three decays of ring-out fill the longest stroke.
+    EXPECT_NEAR(eff.chain.bodyModes[0].decayMs,
+                1000.0 * static_cast<double>(Renderer::maxStrokeSamples) / 48000 / 3, 0.001);
     EXPECT_EQ(eff.chain.bodyModes[1].decayMs, 0);
     EXPECT_EQ(eff.chain.bodyModes[2].decayMs, 0);
 
@@ -265,12 +267,14 @@ TEST_F(RendererTest, BoardValuesThatWouldSizeHugeBuffersAreBounded) {
 }
 
 TEST_F(RendererTest, ALayerAndItsStrokeTogetherShiftAtMostTheBound) {
-    // The stroke's own -40 leaves a layer -8 at most; +40 leaves it 88 upward.
+    // The stroke's own -16 leaves a layer -8 ... +40 of the 24 semitones; +16 leaves it
+    // -40 ... +8.
     struct Case {
         double chainPitch, layerPitch, sameAsLayerPitch;
     };
-    for (const Case& c : {Case{-40, -300, -8}, Case{-40, -20, -8}, Case{-40, 30, 30},
-                          Case{40, 300, 8}, Case{0, -300, -48}, Case{-300, -10, 0}}) {
+    for (const Case& c :
+         {Case{-16, -300, -8}, Case{-16, -20, -8}, Case{-16, 30, 30}, Case{16, 300, 8},
+          Case{16, -300, -40}, Case{0, -300, -24}, Case{-300, -10, 0}}) {
         ChainParams chain;
         chain.pitch = c.chainPitch;
         LayerSpec hostile(LayerPart::bottomOut, {"a"}, 0, 0, c.layerPitch);
