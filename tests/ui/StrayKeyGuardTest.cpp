@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QShortcut>
 #include <QSpinBox>
 #include <QTest>
@@ -97,6 +98,22 @@ TEST_F(StrayKeyGuardTest, APressOutsideTheTextFieldTakesTheKeyboardFromIt) {
     EXPECT_TRUE(spin->hasFocus());
     press(plainArea, plainArea->rect().center());
     EXPECT_FALSE(spin->hasFocus());
+
+    // The field's own menu (Cut, Paste…) is part of it; another window is not.
+    press(field, field->rect().center());
+    QMenu menu(field);
+    menu.addAction("Paste");
+    menu.popup(window_.mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    QTest::mouseClick(menu.windowHandle(), Qt::LeftButton, {}, QPoint(2, 2));
+    menu.close();
+    EXPECT_EQ(window_.focusWidget(), field);
+    QWidget other;
+    other.resize(100, 100);
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    QTest::mouseClick(other.windowHandle(), Qt::LeftButton, {}, QPoint(50, 50));
+    EXPECT_EQ(window_.focusWidget(), nullptr) << "the field kept the keyboard for its return";
 }
 
 } // namespace

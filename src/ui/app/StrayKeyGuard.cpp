@@ -19,6 +19,16 @@ QWidget* owner(QWidget* focus) {
     return focus;
 }
 
+// Whether `widget` is `field` or lies in it, also in a window that belongs to it.
+bool within(const QWidget* widget, const QWidget* field) {
+    for (; widget; widget = widget->parentWidget()) {
+        if (widget == field) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 StrayKeyGuard& StrayKeyGuard::shared() {
@@ -72,18 +82,16 @@ bool StrayKeyGuard::takeStrayKey(QObject* window, QKeyEvent* key) {
 }
 
 void StrayKeyGuard::releaseTextFields(QWidget* pressed) {
-    // A text field's own menu (Cut, Paste…) works on the field: leave it the keyboard.
-    if (pressed->window()->windowType() == Qt::Popup) {
-        return;
-    }
-    // By now a press that gives focus has given it. What still holds the keyboard, in
-    // this window or in the one that was active, lets go unless the press is inside it.
-    for (QWidget* focus : {pressed->window()->focusWidget(), QApplication::focusWidget()}) {
+    // By now a press that gives focus has given it. Whatever text field still holds the
+    // keyboard of a window, this one or another, lets go unless the press is inside it
+    // or in a window of its own, such as its menu of Cut and Paste.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        QWidget* focus = window->focusWidget();
         if (!focus) {
             continue;
         }
         QWidget* field = owner(focus);
-        if (textField(field) && field != pressed && !field->isAncestorOf(pressed)) {
+        if (textField(field) && !within(pressed, field)) {
             focus->clearFocus();
         }
     }
