@@ -2,6 +2,7 @@
 // of the build tree: each iteration builds a board on one core, on eight and on all of
 // them, side by side, so that a machine loaded by other work slows all three alike,
 // and prints the speed-ups. Also one stroke of the metal board.
+#include "EmptyHome.h"
 #include "app/BoardStore.h"
 #include "app/RenderService.h"
 #include "app/SampleLibrary.h"
@@ -13,7 +14,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -27,16 +27,11 @@ using namespace tessul;
 // the user's own folders are an empty temporary one.
 struct Factory {
     Factory() {
-        std::string home =
-            (std::filesystem::temp_directory_path() / "tessul-bench-XXXXXX").string();
-        if (mkdtemp(home.data()) == nullptr) {
-            std::abort();
-        }
-        setenv("XDG_DATA_HOME", home.c_str(), 1);
-        const auto packs = SoundPack::all(TESSUL_PACKS_DIR);
-        library = std::make_unique<SampleLibrary>(packs);
-        boards = BoardStore(packs).builtIn();
-        std::filesystem::remove_all(home);
+        bench::inEmptyHome([this] {
+            const auto packs = SoundPack::all(TESSUL_PACKS_DIR);
+            library = std::make_unique<SampleLibrary>(packs);
+            boards = BoardStore(packs).builtIn();
+        });
     }
     const Board& board(const std::string& id) const {
         const auto it =

@@ -2,8 +2,10 @@
 // factory packs' recordings and carrying as much audio of them as a file may: read
 // from its file and rendered whole on eight cores, as a start-up with it as the
 // current board does. Prints the process's peak resident size over both (the packs'
-// recordings and the file's bytes included), the render's wall and CPU time and the
-// size of the bank it made.
+// recordings and the file's bytes included) and how far it rose above the size before
+// reading, the render's wall and CPU time, and the size of the bank it made (MB are
+// MiB here).
+#include "EmptyHome.h"
 #include "app/RenderService.h"
 #include "app/SampleLibrary.h"
 #include "core/BoardFile.h"
@@ -16,7 +18,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -70,14 +71,9 @@ private:
 
 struct WorstFile {
     WorstFile() {
-        std::string home =
-            (std::filesystem::temp_directory_path() / "tessul-bench-XXXXXX").string();
-        if (mkdtemp(home.data()) == nullptr) {
-            std::abort();
-        }
-        setenv("XDG_DATA_HOME", home.c_str(), 1);
-        library = std::make_unique<SampleLibrary>(SoundPack::all(TESSUL_PACKS_DIR));
-        std::filesystem::remove_all(home);
+        bench::inEmptyHome([this] {
+            library = std::make_unique<SampleLibrary>(SoundPack::all(TESSUL_PACKS_DIR));
+        });
         std::vector<std::string> recordings;
         for (const SampleInfo& info : library->infos()) {
             if (info.builtIn && !info.id.starts_with("part/")) {
@@ -120,8 +116,9 @@ void BM_WorstLegalBoard(benchmark::State& state) {
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.counters["cpu s"] = cpuSeconds() - cpu;
         state.counters["render s"] = wall;
-        state.counters["peak MB"] = statusMegabytes("VmHWM:");
-        state.counters["before MB"] = before;
+        const double peak = statusMegabytes("VmHWM:");
+        state.counters["peak MB"] = peak;
+        state.counters["rise MB"] = peak - before;
         std::size_t frames = 0;
         for (const auto& [key, pool] : bank->pools()) {
             for (const Sample& s : pool) {

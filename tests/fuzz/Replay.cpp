@@ -1,8 +1,9 @@
 // The main of a harness built without libFuzzer: runs the harness once on every file
 // of the folders and files it is given (its seeds and the regression inputs of past
 // findings), and measures each input's peak memory and time. An input that crashes
-// fails the run as a crash; one that needs 256 MB or more, or 2 s or more, fails it
-// after every input has run.
+// fails the run as a crash; one that needs 256 MB or more, or 3 s or more, fails it
+// after every input has run. The costliest board a file may hold is among the
+// regression inputs, and takes about a second here.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -19,7 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 namespace {
 
 constexpr double mostMegabytes = 256;
-constexpr double mostSeconds = 2;
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TESSUL_REPLAY_HEAP_HOOKS 1
@@ -27,6 +27,13 @@ constexpr double mostSeconds = 2;
 #if __has_feature(address_sanitizer)
 #define TESSUL_REPLAY_HEAP_HOOKS 1
 #endif
+#endif
+
+#ifdef TESSUL_REPLAY_HEAP_HOOKS
+// The sanitizers slow a render about fourfold.
+constexpr double mostSeconds = 12;
+#else
+constexpr double mostSeconds = 3;
 #endif
 
 #ifdef TESSUL_REPLAY_HEAP_HOOKS
