@@ -14,14 +14,15 @@ constexpr const char* scrollsProperty = "tessulScrolls";
 QString sheet(bool scrolls) {
     QColor handle = Theme::instance().color(ColorRole::primaryText);
     handle.setAlphaF(scrolls ? 0.28f : 0.0f);
-    return QStringLiteral("QScrollBar:vertical { background: transparent; width: 10px; margin: 0; }"
+    return QStringLiteral("QScrollBar:vertical { background: transparent; width: %2px; margin: 0; }"
                           "QScrollBar::handle:vertical { background: %1; border-radius: 3px;"
                           " min-height: 28px; margin: 2px; }"
                           "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical"
                           " { height: 0; border: none; background: none; }"
                           "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical"
                           " { background: none; }")
-        .arg(handle.name(QColor::HexArgb));
+        .arg(handle.name(QColor::HexArgb))
+        .arg(thinBarWidth);
 }
 
 bool scrolls(const QScrollBar* bar) {

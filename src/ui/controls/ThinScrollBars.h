@@ -7,6 +7,9 @@ class QAbstractScrollArea;
 
 namespace tessul {
 
+// The bar's width, and so the room it takes beside the content.
+constexpr int thinBarWidth = 10;
+
 enum class BarRoom {
     asNeeded, // the bar comes and goes with the need to scroll
     reserved, // its room is always kept, so that the content never moves sideways;

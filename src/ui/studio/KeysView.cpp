@@ -85,8 +85,7 @@ public:
     QSize minimumSizeHint() const override { return {0, 0}; }
 };
 
-// A scroll area that scrolls down only, on a clear background, keeping its bar's room
-// so that the map and the inspector stay put when a selection makes them scroll.
+// A scroll area that scrolls down only, on a clear background.
 QScrollArea* verticalScroll(QWidget* content, QWidget* parent) {
     auto* scroll = new QScrollArea(parent);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -95,7 +94,7 @@ QScrollArea* verticalScroll(QWidget* content, QWidget* parent) {
     scroll->setFocusPolicy(Qt::NoFocus);
     scroll->verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
     scroll->viewport()->setAutoFillBackground(false);
-    useThinScrollBars(scroll, BarRoom::reserved);
+    useThinScrollBars(scroll);
     if (content) {
         content->setAutoFillBackground(false);
         scroll->setWidget(content);

@@ -68,7 +68,8 @@ SoundsView::SoundsView(AppModel& model, QWidget* parent)
 
     auto* leftBody = new QWidget;
     leftStack_ = new QVBoxLayout(leftBody);
-    leftStack_->setContentsMargins(20, 20, 20, 20);
+    // The bar's reserved room is the last part of the trailing padding.
+    leftStack_->setContentsMargins(20, 20, 20 - thinBarWidth, 20);
     leftStack_->setSpacing(14);
     leftStack_->addWidget(header_);
     leftStack_->addWidget(selector_, 0, Qt::AlignLeft);
@@ -79,7 +80,7 @@ SoundsView::SoundsView(AppModel& model, QWidget* parent)
 
     auto* rightBody = new QWidget;
     auto* rightStack = new QVBoxLayout(rightBody);
-    rightStack->setContentsMargins(0, 20, 20, 20);
+    rightStack->setContentsMargins(0, 20, 20 - thinBarWidth, 20);
     rightStack->setSpacing(14);
     rightStack->addWidget(switch_);
     rightStack->addWidget(character_);
