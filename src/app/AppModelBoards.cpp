@@ -16,8 +16,15 @@ constexpr std::size_t undoSteps = 60;
 void AppModel::edit(const BoardChange& change) {
     Board next = board_;
     change(next);
-    // A board beyond the bounds would be saved but could never be read back.
-    if (next == board_ || !Limits::fits(next)) {
+    if (next == board_) {
+        return;
+    }
+    // A board beyond the bounds would be saved but could never be read back. Only a
+    // change that adds something gets here (a sound, a layer, variations), so say why
+    // nothing happened.
+    if (!Limits::fits(next)) {
+        setLastError(QStringLiteral("The board can't take that: it would be larger than a "
+                                    "board may be."));
         return;
     }
     Board before = board_;

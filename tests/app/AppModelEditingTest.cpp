@@ -122,8 +122,11 @@ TEST_F(AppModelEditing, anEditBeyondWhatABoardFileMayHoldIsRefused) {
     const Board before = model->board();
     for (const auto& change : tooMuch) {
         advance(1);
+        model->setLastError(std::nullopt);
         model->edit(change);
         EXPECT_EQ(model->board(), before);
+        EXPECT_EQ(model->lastError(),
+                  "The board can't take that: it would be larger than a board may be.");
     }
     EXPECT_FALSE(model->canUndo());
     EXPECT_TRUE(boardFiles().empty());
