@@ -39,6 +39,9 @@ endforeach()
 
 # The shared MIME database reads the board file type as *.tessul, with its icon.
 find_program(UPDATE_MIME update-mime-database)
+if(NOT UPDATE_MIME AND "$ENV{CI}" STREQUAL "true")
+  message(FATAL_ERROR "update-mime-database is not installed")
+endif()
 if(UPDATE_MIME)
   execute_process(COMMAND ${UPDATE_MIME} ${share}/mime RESULT_VARIABLE updated
                   OUTPUT_QUIET ERROR_QUIET)
