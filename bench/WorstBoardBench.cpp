@@ -4,7 +4,8 @@
 // current board does. Prints the process's peak resident size over both (the packs'
 // recordings and the file's bytes included) and how far it rose above the size before
 // reading, the render's wall and CPU time, and the size of the bank it made (MB are
-// MiB here).
+// MiB here). The peak is the whole process's: run it alone, with
+// --benchmark_filter=WorstLegalBoard, for the figure of a start.
 #include "EmptyHome.h"
 #include "app/RenderService.h"
 #include "app/SampleLibrary.h"
@@ -14,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <chrono>
@@ -105,6 +107,9 @@ struct WorstFile {
 void BM_WorstLegalBoard(benchmark::State& state) {
     const WorstFile file;
     for (auto _ : state) {
+        // What earlier iterations and benchmarks freed is given back first, so that
+        // the resident size holds only what is in use.
+        malloc_trim(0);
         std::ofstream("/proc/self/clear_refs") << "5";
         const double before = statusMegabytes("VmRSS:");
         BoardFile::Contents contents = BoardFile::decode(file.bytes);
