@@ -9,11 +9,11 @@ namespace tessul {
 
 namespace {
 
-constexpr const char* scrollsProperty = "tessulScrolls";
+constexpr const char* handleProperty = "tessulHandleShown";
 
-QString sheet(bool scrolls) {
+QString sheet(bool handleShown) {
     QColor handle = Theme::instance().color(ColorRole::primaryText);
-    handle.setAlphaF(scrolls ? 0.28f : 0.0f);
+    handle.setAlphaF(handleShown ? 0.28f : 0.0f);
     return QStringLiteral("QScrollBar:vertical { background: transparent; width: %2px; margin: 0; }"
                           "QScrollBar::handle:vertical { background: %1; border-radius: 3px;"
                           " min-height: 28px; margin: 2px; }"
@@ -29,23 +29,26 @@ bool scrolls(const QScrollBar* bar) {
     return bar->maximum() > bar->minimum();
 }
 
-void restyle(QScrollBar* bar) {
-    bar->setProperty(scrollsProperty, scrolls(bar));
-    bar->setStyleSheet(sheet(scrolls(bar)));
+// A bar that comes and goes always shows its handle; a reserved one only while there
+// is something to scroll.
+void restyle(QScrollBar* bar, BarRoom room) {
+    const bool handle = room == BarRoom::asNeeded || scrolls(bar);
+    bar->setProperty(handleProperty, handle);
+    bar->setStyleSheet(sheet(handle));
 }
 
 } // namespace
 
 void useThinScrollBars(QAbstractScrollArea* area, BarRoom room) {
     QScrollBar* bar = area->verticalScrollBar();
-    restyle(bar);
-    QObject::connect(&Theme::instance(), &Theme::changed, bar, [bar] { restyle(bar); });
+    restyle(bar, room);
+    QObject::connect(&Theme::instance(), &Theme::changed, bar, [bar, room] { restyle(bar, room); });
     if (room == BarRoom::reserved) {
         area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         // A new sheet only when the handle comes or goes, not on every change of range.
         QObject::connect(bar, &QScrollBar::rangeChanged, bar, [bar] {
-            if (bar->property(scrollsProperty).toBool() != scrolls(bar)) {
-                restyle(bar);
+            if (bar->property(handleProperty).toBool() != scrolls(bar)) {
+                restyle(bar, BarRoom::reserved);
             }
         });
     }
