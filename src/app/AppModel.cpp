@@ -137,6 +137,8 @@ AppModel::AppModel(AppServices services, QObject* parent)
 }
 
 AppModel::~AppModel() {
+    // An import off the main thread reads the library.
+    importJob_.waitForFinished();
     // The tap and the hot key call into the model; they go first.
     muteKey_.reset();
     tap_.reset();

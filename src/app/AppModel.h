@@ -29,6 +29,7 @@
 #include "core/TypingDynamics.h"
 #include "core/VoiceBank.h"
 
+#include <QFuture>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -96,6 +97,7 @@ class AppModel final : public QObject {
     Q_PROPERTY(tessul::OptionalSilence silence READ silence NOTIFY silenceChanged)
     Q_PROPERTY(bool binaural READ binaural NOTIFY binauralChanged)
     Q_PROPERTY(bool canUndo READ canUndo NOTIFY canUndoChanged)
+    Q_PROPERTY(bool importing READ importing NOTIFY importingChanged)
 
 public:
     // The seconds a preview phrase waits at most for the bank it was asked for.
@@ -150,6 +152,9 @@ public:
     // Whether voices get the earphone stage.
     bool binaural() const;
     bool canUndo() const { return !undoStack_.empty(); }
+    // Whether a board file or a recording is being imported: the work runs off the main
+    // thread, and a second import meanwhile is ignored.
+    bool importing() const { return importing_; }
 
     // Each assignment stores or applies what the setting asks for and notifies, also
     // when the value is unchanged.
@@ -258,7 +263,7 @@ public:
     // discarding the take: `recording` is false afterwards.
     void cancelRecording();
     // Reads an audio file, its first two minutes when it is longer, and opens an import
-    // session named after it.
+    // session named after it. Returns at once: `importing` is true until it is done.
     void importRecording(const std::filesystem::path& file);
     // Cuts mono 48 kHz samples into keystrokes and opens an import session with the 16
     // cleanest, each at least 30 dB above the noise.
@@ -267,9 +272,11 @@ public:
     // a sound that plays them.
     void finishImport();
 
-    // Board files. Failures set lastError.
+    // Board files. Failures set lastError. An import returns at once; `importing` is
+    // true until it is done, and its board is current when it succeeded.
     void exportBoard(const std::filesystem::path& file);
     void importBoard(const std::filesystem::path& file);
+    struct BoardImport;
     // Board files larger than this are refused before they are read.
     static constexpr std::uintmax_t maxBoardFileBytes = Limits::boardFileBytes;
 
@@ -321,6 +328,7 @@ signals:
     void silenceChanged();
     void binauralChanged();
     void canUndoChanged();
+    void importingChanged();
     // A voice bank the model asked for has been installed.
     void bankInstalled();
 
@@ -353,6 +361,11 @@ private:
     void endRecording();
 
     QString damageNotice() const;
+    // The steps of an import back on the main thread.
+    void setImporting(bool importing);
+    void boardRead(const std::shared_ptr<BoardImport>& job);
+    void boardWritten(const std::shared_ptr<BoardImport>& job);
+
     // What the file writer did: a failure sets lastError, naming what was not saved.
     void fileDone(const FileWriter::Outcome& outcome);
     void tellUnsaved();
@@ -425,6 +438,9 @@ private:
     };
     std::vector<Untold> untold_;
     QString damage_;
+    bool importing_ = false;
+    // The import's work off the main thread; waited for before the library goes.
+    QFuture<void> importJob_;
     std::unique_ptr<SampleLibrary> library_;
     std::unique_ptr<BoardStore> store_;
     // After the library, which a running build reads until the service has stopped it.

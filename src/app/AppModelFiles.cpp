@@ -4,7 +4,12 @@
 #include "app/AppModel.h"
 
 #include "app/AtomicFile.h"
+#include "app/FileErrors.h"
+#include "app/platform/AudioFiles.h"
 #include "core/BoardFile.h"
+#include "core/BoardJson.h"
+
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <QFile>
 #include <QSaveFile>
@@ -117,47 +122,75 @@ void AppModel::exportBoard(const std::filesystem::path& file) {
     }
 }
 
-void AppModel::importBoard(const std::filesystem::path& file) {
+// An import runs in four steps, so that the main thread, which also plays the keys,
+// never reads, decodes or writes the file's hundreds of megabytes: the file is read,
+// decoded and its recordings encoded off the main thread; the main thread names its
+// files; they are written off the main thread; only when all of them are on disk is
+// anything of it added, listed and selected.
+struct AppModel::BoardImport {
+    struct Sample {
+        std::string id;
+        std::string name;
+        std::vector<float> audio;
+        std::string wav;
+        std::filesystem::path file;
+    };
+    std::optional<Board> board; // none: not a board file
+    std::vector<Sample> samples;
+    std::filesystem::path boardFile;
+    std::string boardText;
+    std::error_code error; // why the files could not be written
+};
+
+namespace {
+
+// Any thread: the library is only looked up.
+void readBoardFile(const std::filesystem::path& file, const SampleLibrary& library,
+                   AppModel::BoardImport& out) {
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(file, ec);
-    if (ec || size > maxBoardFileBytes) {
-        setLastError(notABoardFile);
+    if (ec || size > AppModel::maxBoardFileBytes) {
         return;
     }
-    const std::optional<std::string> bytes = AtomicFile::read(file);
+    std::optional<std::string> bytes = AtomicFile::read(file);
     if (!bytes) {
-        setLastError(notABoardFile);
         return;
     }
     BoardFile::Contents contents;
     try {
         contents = BoardFile::decode(*bytes);
     } catch (const std::exception&) {
-        setLastError(notABoardFile);
         return;
     }
+    bytes.reset();
     Board board = std::move(contents.board);
 
     // Only what a layer names is added: nothing ever removes a sample again.
     const std::set<std::string> used = layerSamples(board);
     std::map<std::string, std::string> renamed;
+    std::set<std::string> taken;
     for (auto& [name, audio] : contents.samples) {
         if (!used.contains(name)) {
             continue;
         }
         std::string id = name;
-        if (const auto existing = library_->samples(name)) {
+        if (const auto existing = library.samples(name)) {
             if (sameAudio(*existing, audio)) {
                 continue; // this installation's own export coming back
             }
             // Another sound already plays this id: the board's own gets a fresh one.
             do {
                 id = "user/" + lower(UUID::random().text().substr(0, 8));
-            } while (library_->samples(id) || used.contains(id));
+            } while (library.samples(id) || used.contains(id) || taken.contains(id));
             renamed[name] = id;
         }
-        library_->addUser(std::move(audio), board.name + " \u00b7 " + lastPiece(name),
-                          LayerPart::bottomOut, id);
+        taken.insert(id);
+        std::optional<std::string> wav = AudioFiles::encodeWAV(audio);
+        if (!wav) {
+            return;
+        }
+        out.samples.push_back(
+            {id, board.name + " \u00b7 " + lastPiece(name), std::move(audio), std::move(*wav), {}});
     }
     if (!renamed.empty()) {
         for (SoundSpec& sound : board.sounds) {
@@ -175,12 +208,98 @@ void AppModel::importBoard(const std::filesystem::path& file) {
             }
         }
     }
+    board.builtIn = false;
+    out.board = std::move(board);
+}
 
+// Any thread: every file, or none. A file this import wrote is taken away again when a
+// later one fails; none of them was there before (their names were chosen so).
+std::error_code writeImport(const AppModel::BoardImport& in) {
+    std::vector<std::filesystem::path> written;
+    std::error_code error;
+    for (const AppModel::BoardImport::Sample& sample : in.samples) {
+        error = AtomicFile::write(sample.file, sample.wav);
+        if (error) {
+            break;
+        }
+        written.push_back(sample.file);
+    }
+    if (!error) {
+        error = AtomicFile::write(in.boardFile, in.boardText);
+    }
+    if (error) {
+        for (const std::filesystem::path& file : written) {
+            std::error_code ignored;
+            std::filesystem::remove(file, ignored);
+        }
+    }
+    return error;
+}
+
+} // namespace
+
+void AppModel::setImporting(bool importing) {
+    importing_ = importing;
+    emit importingChanged();
+}
+
+void AppModel::importBoard(const std::filesystem::path& file) {
+    if (importing_) {
+        return; // one import at a time; the Studio shows that one runs
+    }
+    setImporting(true);
+    auto job = std::make_shared<BoardImport>();
+    const SampleLibrary* library = library_.get();
+    importJob_ = QtConcurrent::run([this, job, file, library] {
+        readBoardFile(file, *library, *job);
+        QMetaObject::invokeMethod(
+            this, [this, job] { boardRead(job); }, Qt::QueuedConnection);
+    });
+}
+
+void AppModel::boardRead(const std::shared_ptr<BoardImport>& job) {
+    if (!job->board) {
+        setImporting(false);
+        setLastError(notABoardFile);
+        return;
+    }
+    Board& board = *job->board;
     if (store_->board(board.id)) {
         board.id = "mine-" + lower(UUID::random().text().substr(0, 8));
     }
-    board.builtIn = false;
-    store_->save(board);
+    std::set<std::string> names;
+    for (BoardImport::Sample& sample : job->samples) {
+        sample.file = library_->fileForNewUser(sample.id, names);
+        names.insert(sample.file.filename().string());
+    }
+    job->boardFile = store_->fileForNew(board.id);
+    try {
+        job->boardText = BoardJson::encodeBoard(board);
+    } catch (const JsonError&) {
+        setImporting(false);
+        setLastError(notABoardFile);
+        return;
+    }
+    importJob_ = QtConcurrent::run([this, job] {
+        job->error = writeImport(*job);
+        QMetaObject::invokeMethod(
+            this, [this, job] { boardWritten(job); }, Qt::QueuedConnection);
+    });
+}
+
+void AppModel::boardWritten(const std::shared_ptr<BoardImport>& job) {
+    setImporting(false);
+    const Board& board = *job->board;
+    if (job->error) {
+        setLastError(QStringLiteral("Couldn't import the board \u201c%1\u201d: %2.")
+                         .arg(QString::fromStdString(board.name), FileErrors::reason(job->error)));
+        return;
+    }
+    for (BoardImport::Sample& sample : job->samples) {
+        library_->addWritten({sample.id, sample.name, LayerPart::bottomOut, "Yours", false},
+                             std::move(sample.audio), sample.file);
+    }
+    store_->addWritten(board, job->boardFile);
     boardsFromStore();
     if (board.id == board_.id) {
         // Only the unsaved empty board can share the id of a board not in the store;

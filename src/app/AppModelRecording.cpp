@@ -10,6 +10,10 @@
 
 #include <QFile>
 #include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <memory>
+#include <variant>
 
 namespace tessul {
 
@@ -88,34 +92,16 @@ void AppModel::endRecording() {
     }
 }
 
-void AppModel::importRecording(const std::filesystem::path& file) {
-    // The header tells the length before anything is decoded: slicing runs here, on
-    // the thread that plays the keys, and an hour of audio is 690 MB of samples.
-    const std::optional<double> seconds = AudioFiles::headerSeconds(file);
-    const bool cut = seconds && !(*seconds <= importSeconds);
-    std::optional<std::vector<float>> samples;
-    if (seconds) {
-        samples = cut ? AudioFiles::readFirst(file, importSeconds) : SampleLibrary::loadAudio(file);
-    }
-    if (!samples) {
-        setLastError(couldNotRead);
-        return;
-    }
-    // The file name as the desktop shows it, in UTF-8 whatever bytes it holds.
-    std::string name =
-        QFile::decodeName(QByteArray::fromStdString(file.stem().native())).toStdString();
-    if (cut) {
-        name += " (first 2 minutes)";
-    }
-    startSession(*samples, name);
-}
+namespace {
 
-void AppModel::startSession(const std::vector<float>& samples, const std::string& name) {
+// A session of the cleanest strokes of the samples, or the text that says why there
+// is none. Any thread.
+std::variant<ImportSession, QString> slice(const std::vector<float>& samples,
+                                           const std::string& name) {
     const std::vector<Slicer::Stroke> found = Slicer::strokes(samples, sliceRate);
     std::vector<Slicer::Stroke> best = Slicer::best(found, offeredStrokes, minSnrDb);
     if (best.empty()) {
-        setLastError(found.empty() ? noKeystrokes : tooQuiet);
-        return;
+        return found.empty() ? noKeystrokes : tooQuiet;
     }
     ImportSession session;
     session.name = name;
@@ -124,7 +110,64 @@ void AppModel::startSession(const std::vector<float>& samples, const std::string
         session.selected.insert(static_cast<std::int64_t>(i));
     }
     session.foundTotal = static_cast<std::int64_t>(found.size());
-    setImportSession(session);
+    return session;
+}
+
+// Reads and slices an audio file to import. Any thread.
+std::variant<ImportSession, QString> readRecording(const std::filesystem::path& file) {
+    // The header tells the length before anything is decoded: an hour of audio is
+    // 690 MB of samples.
+    const std::optional<double> seconds = AudioFiles::headerSeconds(file);
+    const bool cut = seconds && !(*seconds <= AppModel::importSeconds);
+    std::optional<std::vector<float>> samples;
+    if (seconds) {
+        samples = cut ? AudioFiles::readFirst(file, AppModel::importSeconds)
+                      : SampleLibrary::loadAudio(file);
+    }
+    if (!samples) {
+        return couldNotRead;
+    }
+    // The file name as the desktop shows it, in UTF-8 whatever bytes it holds.
+    std::string name =
+        QFile::decodeName(QByteArray::fromStdString(file.stem().native())).toStdString();
+    if (cut) {
+        name += " (first 2 minutes)";
+    }
+    return slice(*samples, name);
+}
+
+} // namespace
+
+void AppModel::importRecording(const std::filesystem::path& file) {
+    if (importing_) {
+        return; // one import at a time; the Studio shows that one runs
+    }
+    setImporting(true);
+    // Decoding and slicing two minutes of audio takes a while: not on the thread that
+    // plays the keys.
+    importJob_ = QtConcurrent::run([this, file] {
+        auto result = std::make_shared<std::variant<ImportSession, QString>>(readRecording(file));
+        QMetaObject::invokeMethod(
+            this,
+            [this, result] {
+                setImporting(false);
+                if (const auto* session = std::get_if<ImportSession>(&*result)) {
+                    setImportSession(*session);
+                } else {
+                    setLastError(std::get<QString>(*result));
+                }
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void AppModel::startSession(const std::vector<float>& samples, const std::string& name) {
+    auto result = slice(samples, name);
+    if (auto* session = std::get_if<ImportSession>(&result)) {
+        setImportSession(*session);
+    } else {
+        setLastError(std::get<QString>(result));
+    }
 }
 
 void AppModel::finishImport() {

@@ -117,10 +117,19 @@ Board BoardStore::copy(const Board& board, const std::optional<std::string>& nam
     return c;
 }
 
-std::string BoardStore::fileForNew(const std::string& id) const {
+std::string BoardStore::nameForNew(const std::string& id) const {
     return FileNames::forNew(id, ".json", [this](const std::string& name) {
         return std::find(files_.begin(), files_.end(), name) != files_.end();
     });
+}
+
+std::filesystem::path BoardStore::fileForNew(const std::string& id) const {
+    return folder_ / nameForNew(id);
+}
+
+void BoardStore::addWritten(const Board& board, const std::filesystem::path& file) {
+    mine_.insert(mine_.begin(), board);
+    files_.insert(files_.begin(), file.filename().string());
 }
 
 void BoardStore::save(const Board& board) {
@@ -134,7 +143,7 @@ void BoardStore::save(const Board& board) {
         *at = board;
         file = files_[static_cast<std::size_t>(at - mine_.begin())];
     } else {
-        file = fileForNew(board.id);
+        file = nameForNew(board.id);
         mine_.insert(mine_.begin(), board);
         files_.insert(files_.begin(), file);
     }

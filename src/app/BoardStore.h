@@ -48,8 +48,14 @@ public:
     // Removes the user boards with this id and their files ("delete").
     void remove(const std::string& id);
 
+    // The file a board new to the store would be written to, and the board put first
+    // in mine() with that file, written already: an import writes all its files before
+    // anything of it is listed, so that it can fail as a whole.
+    std::filesystem::path fileForNew(const std::string& id) const;
+    void addWritten(const Board& board, const std::filesystem::path& file);
+
 private:
-    std::string fileForNew(const std::string& id) const;
+    std::string nameForNew(const std::string& id) const;
 
     std::vector<Board> builtIn_;
     std::vector<Board> mine_;

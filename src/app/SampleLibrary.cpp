@@ -136,14 +136,34 @@ std::vector<SampleInfo> SampleLibrary::userSamples() const {
     return out;
 }
 
-std::string SampleLibrary::fileForNewUser(const std::string& id) const {
+std::string SampleLibrary::nameForNewUser(const std::string& id,
+                                          const std::set<std::string>& alsoTaken) const {
     if (const auto own = userFiles_.find(id); own != userFiles_.end()) {
         return own->second;
     }
-    return FileNames::forNew(id, ".wav", [this](const std::string& name) {
-        return std::any_of(userFiles_.begin(), userFiles_.end(),
-                           [&](const auto& entry) { return entry.second == name; });
+    // A file on disk that no listed sample owns may still be the user's: one listed
+    // only by an index set aside, say.
+    return FileNames::forNew(id, ".wav", [&](const std::string& name) {
+        std::error_code error;
+        return alsoTaken.contains(name) ||
+               std::any_of(userFiles_.begin(), userFiles_.end(),
+                           [&](const auto& entry) { return entry.second == name; }) ||
+               std::filesystem::exists(userFolder_ / name, error);
     });
+}
+
+std::filesystem::path SampleLibrary::fileForNewUser(const std::string& id,
+                                                    const std::set<std::string>& alsoTaken) const {
+    return userFolder_ / nameForNewUser(id, alsoTaken);
+}
+
+void SampleLibrary::put(const SampleInfo& info, std::shared_ptr<const std::vector<float>> samples,
+                        const std::string& file) {
+    const std::lock_guard guard(lock_);
+    store_[info.id] = std::move(samples);
+    std::erase_if(infos_, [&](const SampleInfo& i) { return i.id == info.id; });
+    infos_.push_back(info);
+    userFiles_[info.id] = file;
 }
 
 SampleInfo SampleLibrary::addUser(std::vector<float> samples, const std::string& name,
@@ -157,15 +177,9 @@ SampleInfo SampleLibrary::addUser(std::vector<float> samples, const std::string&
         }
     }
     SampleInfo info{sampleId, name, part, "Yours", false};
-    const std::string file = fileForNewUser(sampleId);
+    const std::string file = nameForNewUser(sampleId, {});
     auto buffer = std::make_shared<const std::vector<float>>(std::move(samples));
-    {
-        const std::lock_guard guard(lock_);
-        store_[sampleId] = buffer;
-        std::erase_if(infos_, [&](const SampleInfo& i) { return i.id == sampleId; });
-        infos_.push_back(info);
-        userFiles_[sampleId] = file;
-    }
+    put(info, buffer, file);
     if (writer_) {
         if (std::optional<std::string> bytes = AudioFiles::encodeWAV(*buffer)) {
             writer_->write(userFolder_ / file, std::move(*bytes), name);
@@ -175,6 +189,13 @@ SampleInfo SampleLibrary::addUser(std::vector<float> samples, const std::string&
     }
     writeIndex();
     return info;
+}
+
+void SampleLibrary::addWritten(const SampleInfo& info, std::vector<float> samples,
+                               const std::filesystem::path& file) {
+    put(info, std::make_shared<const std::vector<float>>(std::move(samples)),
+        file.filename().string());
+    writeIndex();
 }
 
 void SampleLibrary::writeIndex() const {

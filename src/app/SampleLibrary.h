@@ -68,6 +68,15 @@ public:
     SampleInfo addUser(std::vector<float> samples, const std::string& name, LayerPart part,
                        const std::optional<std::string>& id = std::nullopt);
 
+    // The file a new user sample of this id would be written to (its own when it has
+    // one), never one of `alsoTaken`'s names or a file already on disk; and the sample
+    // added with that file written already, the index written after it. A board import
+    // writes all its files before it adds anything, so that it can fail as a whole.
+    std::filesystem::path fileForNewUser(const std::string& id,
+                                         const std::set<std::string>& alsoTaken = {}) const;
+    void addWritten(const SampleInfo& info, std::vector<float> samples,
+                    const std::filesystem::path& file);
+
     // The id of a pack's recording, "<pack id>/<file stem>"; the factory boards name
     // their recordings by it too.
     static std::string recordingId(const std::string& packId, const std::filesystem::path& file);
@@ -83,7 +92,9 @@ private:
     // The click, spring and rattle part samples, from the recordings they are made of.
     void addPartSamples();
     void loadUserSamples();
-    std::string fileForNewUser(const std::string& id) const;
+    std::string nameForNewUser(const std::string& id, const std::set<std::string>& alsoTaken) const;
+    void put(const SampleInfo& info, std::shared_ptr<const std::vector<float>> samples,
+             const std::string& file);
     void writeIndex() const;
 
     mutable std::mutex lock_; // guards store_, and infos_ while addUser changes it

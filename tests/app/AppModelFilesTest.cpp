@@ -67,6 +67,7 @@ TEST_F(AppModelFiles, exportThenImportGivesANewUserBoardThatSoundsTheSame) {
     const auto before = *model->library().samples("user/aaaa0001");
     const std::size_t samples = model->library().infos().size();
     model->importBoard(file("mine.tessul"));
+    waitForImport();
     ASSERT_FALSE(model->lastError());
     const Board& imported = model->board();
     EXPECT_TRUE(imported.id.starts_with("mine-"));
@@ -90,11 +91,13 @@ TEST_F(AppModelFiles, aFileThatIsNoBoardFileChangesNothing) {
     for (const std::string& bytes : cases) {
         model->setLastError(std::nullopt);
         model->importBoard(writeFile("bad.tessul", bytes));
+        waitForImport();
         EXPECT_EQ(model->lastError(), "That isn't a Tessul board file.") << bytes;
         EXPECT_EQ(model->boards().size(), 2u);
         EXPECT_EQ(model->board().id, "deep");
     }
     model->importBoard(file("missing.tessul"));
+    waitForImport();
     EXPECT_EQ(model->lastError(), "That isn't a Tessul board file.");
 }
 
@@ -134,6 +137,7 @@ TEST_F(AppModelFiles, aFileBeyondWhatOneBoardMayCostIsRefusedWhole) {
     for (const std::string& bytes : cases) {
         model->setLastError(std::nullopt);
         model->importBoard(writeFile("costly.tessul", bytes));
+        waitForImport();
         EXPECT_EQ(model->lastError(), "That isn't a Tessul board file.") << bytes.size();
         EXPECT_EQ(model->boards().size(), 2u);
         EXPECT_EQ(model->board().id, "deep");
@@ -146,6 +150,7 @@ TEST_F(AppModelFiles, anOversizedFileIsRefusedUnread) {
     std::ofstream(big) << "{";
     std::filesystem::resize_file(big, AppModel::maxBoardFileBytes + 1); // sparse
     model->importBoard(big);
+    waitForImport();
     EXPECT_EQ(model->lastError(), "That isn't a Tessul board file.");
 }
 
@@ -165,6 +170,7 @@ TEST_F(AppModelFiles, anImportNeverChangesTheSoundOfSamplesAlreadyHere) {
     model->importBoard(writeFile(
         "theirs.tessul",
         BoardFile::encode(b, {"user/aaaa0001", "deep/regular-01", "user/unused01"}, theirs)));
+    waitForImport();
     ASSERT_FALSE(model->lastError());
     EXPECT_EQ(model->board().id, "theirs") << "an id that is free stays";
     EXPECT_EQ(*model->library().samples("user/aaaa0001"), mineBefore);
@@ -199,6 +205,7 @@ TEST_F(AppModelFiles, anImportedEmptyBoardIsSelectedOverTheUnsavedOne) {
                           StrokeSpec({LayerSpec(LayerPart::bottomOut, {"user/aaaa0001"})}),
                           std::nullopt, SwitchParts())};
     model->importBoard(writeFile("empty.tessul", BoardFile::encode(b, {}, Samples())));
+    waitForImport();
     EXPECT_EQ(model->board().name, "Shared empty");
     EXPECT_EQ(model->board().id, "empty");
     EXPECT_EQ(model->editingSoundID(), "s1");

@@ -252,6 +252,7 @@ TEST_F(AppModelRecording, anImportReadsAtMostTheFirstTwoMinutesAndSaysSo) {
     for (const Case& c : cases) {
         model->setImportSession(std::nullopt);
         model->importRecording(writeTake(c.file, c.seconds));
+        waitForImport();
         ASSERT_TRUE(model->importSession()) << c.file;
         EXPECT_EQ(model->importSession()->name, c.name);
         EXPECT_EQ(model->importSession()->foundTotal, c.found) << c.file;

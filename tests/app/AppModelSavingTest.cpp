@@ -4,6 +4,8 @@
 // the test, as a full or read-only disk would.
 #include "ModelFixture.h"
 
+#include "core/BoardFile.h"
+
 namespace tessul {
 namespace {
 
@@ -87,6 +89,62 @@ TEST_F(AppModelSaving, recordingsTheDiskWillNotTakeAreToldInOneText) {
                              "its folder can't be found."));
     EXPECT_EQ(model->board().sounds.back().name, "take");
     EXPECT_EQ(boardsOnDisk().size(), 1u);
+}
+
+// A board file that carries a recording of its own.
+std::string sharedBoardFile(Board board) {
+    struct OneSample final : SampleSource {
+        std::shared_ptr<const std::vector<float>> samples(const std::string&) const override {
+            return std::make_shared<const std::vector<float>>(test::burst(0.6f));
+        }
+    };
+    board.id = "theirs";
+    board.name = "Theirs";
+    board.builtIn = false;
+    board.sounds.front().press.layers = {LayerSpec(LayerPart::bottomOut, {"user/theirs01"})};
+    return BoardFile::encode(board, {"user/theirs01"}, OneSample());
+}
+
+TEST_F(AppModelSaving, anImportRunsOffTheMainThreadAndFailsAsAWholeWhenItsFilesCannotBeWritten) {
+    const char* broken[] = {"Boards", "Samples"};
+    for (const char* name : broken) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove_all(home.dataHome() / "Tessul");
+        breakFolder(name);
+        run();
+        const auto file = home.dataHome() / "theirs.tessul";
+        std::ofstream(file) << sharedBoardFile(model->board());
+        const BoardList before = model->boards();
+        const std::size_t samples = model->library().infos().size();
+
+        model->importBoard(file);
+        // Nothing is read on the main thread: the call comes back at once.
+        EXPECT_TRUE(model->importing());
+        waitForImport();
+        EXPECT_EQ(model->lastError(),
+                  QStringLiteral(
+                      "Couldn't import the board \u201cTheirs\u201d: its folder can't be found."));
+        EXPECT_EQ(model->boards(), before);
+        EXPECT_EQ(model->board().id, "deep");
+        EXPECT_EQ(model->library().infos().size(), samples);
+        EXPECT_FALSE(model->library().samples("user/theirs01"));
+        // No recording of it is left behind either.
+        std::error_code error;
+        EXPECT_FALSE(std::filesystem::exists(folder("Samples") / "user_theirs01.wav", error));
+
+        // With room again the same file comes in whole.
+        mendFolder(name);
+        model->setLastError(std::nullopt);
+        model->importBoard(file);
+        waitForImport();
+        EXPECT_FALSE(model->lastError());
+        EXPECT_EQ(model->board().id, "theirs");
+        EXPECT_TRUE(model->library().samples("user/theirs01"));
+        model->flushFiles();
+        EXPECT_TRUE(std::filesystem::exists(folder("Boards") / "theirs.json"));
+        EXPECT_TRUE(std::filesystem::exists(folder("Samples") / "user_theirs01.wav"));
+        EXPECT_TRUE(std::filesystem::exists(folder("Samples") / "index.json"));
+    }
 }
 
 TEST_F(AppModelSaving, whatCouldNotBeReadAtStartIsToldOnce) {

@@ -158,6 +158,12 @@ protected:
                               std::chrono::milliseconds(20000)));
     }
 
+    // Lets an import started on the model finish.
+    void waitForImport() {
+        ASSERT_TRUE(
+            pumpUntil([this] { return !model->importing(); }, std::chrono::milliseconds(20000)));
+    }
+
     void advance(double seconds) { nanos += static_cast<std::uint64_t>(seconds * 1e9); }
 
     // Presses (and, with `up`, releases) a key through the tap, `gap` seconds after the

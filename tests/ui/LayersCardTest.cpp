@@ -72,6 +72,7 @@ TEST_F(LayersCardTest, TheAddMenuListsPartsWholeKeyboardsAndYoursOnceThereAreAny
     const auto file = home.dataHome() / "shared.tessul";
     std::ofstream(file) << BoardFile::encode(shared, {"user/desk"}, FileSamples());
     model->importBoard(file);
+    ASSERT_TRUE(test::pumpUntil([&] { return !model->importing(); }));
     ASSERT_EQ(model->library().userSamples().size(), 1u);
 
     const std::vector<std::string> menu = opened(card->addMenu());

@@ -151,6 +151,8 @@ TEST_F(StudioRecordingTest, AnImportedRecordingOpensTheImportSheetNamedAfterTheF
     prompts.openAnswer = file;
     open();
     clickStart("Import a recording…");
+    ASSERT_TRUE(test::pumpUntil([&] { return !model->importing(); }));
+    settle();
     ImportSheet* import = importSheet();
     ASSERT_NE(import, nullptr) << model->lastError().value_or("").toStdString();
     EXPECT_TRUE(import->isVisible());

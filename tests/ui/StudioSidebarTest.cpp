@@ -119,9 +119,22 @@ TEST_F(StudioSidebarTest, OpeningABoardFileOffersBoardsThenJSONAndImportsWhatIsC
     test::TempFolder folder;
     model->exportBoard(folder.path() / "Shared.tessul");
     prompts.openAnswer = folder.path() / "Shared.tessul";
-    QTest::mouseClick(sidebar().startButton("Open a board file…"), Qt::LeftButton);
+    QToolButton* openFile = sidebar().startButton("Open a board file…");
+    QToolButton* importRecording = sidebar().startButton("Import a recording…");
+    QTest::mouseClick(openFile, Qt::LeftButton);
     ASSERT_EQ(prompts.opened.size(), 1u);
     EXPECT_EQ(prompts.opened[0].filters, (QStringList{"Tessul board (*.tessul)", "JSON (*.json)"}));
+    // While it runs, its button says so and no other import starts.
+    ASSERT_TRUE(model->importing());
+    EXPECT_EQ(openFile->text(), "Importing…");
+    EXPECT_EQ(importRecording->text(), "Import a recording…");
+    EXPECT_FALSE(importRecording->isEnabled());
+    QTest::mouseClick(openFile, Qt::LeftButton);
+    QTest::mouseClick(importRecording, Qt::LeftButton);
+    EXPECT_EQ(prompts.opened.size(), 1u);
+    ASSERT_TRUE(test::pumpUntil([&] { return !model->importing(); }));
+    EXPECT_EQ(openFile->text(), "Open a board file…");
+    EXPECT_TRUE(openFile->isEnabled());
     ASSERT_EQ(sidebar().userRows().size(), 1u);
     EXPECT_TRUE(sidebar().userRows()[0]->isHighlighted());
 
@@ -137,6 +150,7 @@ TEST_F(StudioSidebarTest, ImportingARecordingOffersTheAudioTypesAndReportsWhatIs
     test::TempFolder folder;
     prompts.openAnswer = folder.write("notes.wav", "not a sound");
     QTest::mouseClick(sidebar().startButton("Import a recording…"), Qt::LeftButton);
+    ASSERT_TRUE(test::pumpUntil([&] { return !model->importing(); }));
     ASSERT_EQ(prompts.opened.size(), 1u);
     EXPECT_EQ(prompts.opened[0].message,
               "Choose a recording of typing. Tessul cuts it into single keystrokes.");

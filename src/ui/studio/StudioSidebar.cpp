@@ -23,6 +23,8 @@ namespace {
 
 const QString boardFilter = QStringLiteral("Tessul board (*.tessul)");
 const QString jsonFilter = QStringLiteral("JSON (*.json)");
+const QString importRecordingTitle = QStringLiteral("Import a recording\u2026");
+const QString openBoardFileTitle = QStringLiteral("Open a board file\u2026");
 
 ElidedLabel* sectionHeader(const QString& text) {
     return makeLabel(text, TextStyle::subheadline, ColorRole::secondaryText, QFont::DemiBold);
@@ -118,8 +120,10 @@ StudioSidebar::StudioSidebar(AppModel& model, QWidget* parent) : QWidget(parent)
     connect(&model_, &AppModel::boardChanged, this, &StudioSidebar::syncSounds);
     connect(&model_, &AppModel::studioTabChanged, this, &StudioSidebar::syncSounds);
     connect(&model_, &AppModel::editingSoundIDChanged, this, &StudioSidebar::syncSounds);
+    connect(&model_, &AppModel::importingChanged, this, &StudioSidebar::syncImporting);
     syncBoards();
     syncSounds();
+    syncImporting();
 }
 
 QWidget* StudioSidebar::makeStartSection() {
@@ -134,10 +138,9 @@ QWidget* StudioSidebar::makeStartSection() {
         std::function<void()> action;
     };
     const Start starts[] = {
-        {QStringLiteral("Import a recording…"), Symbols::squareAndArrowDown(),
-         [this] { importRecording(); }},
+        {importRecordingTitle, Symbols::squareAndArrowDown(), [this] { importRecording(); }},
         {QStringLiteral("Record my keyboard…"), Symbols::mic(), [this] { emit recordRequested(); }},
-        {QStringLiteral("Open a board file…"), Symbols::doc(), [this] { openBoardFile(); }},
+        {openBoardFileTitle, Symbols::doc(), [this] { openBoardFile(); }},
         {QStringLiteral("New board"), Symbols::plus(), [this] { model_.newBoard(); }},
     };
     for (const Start& start : starts) {
@@ -156,17 +159,35 @@ QWidget* StudioSidebar::makeStartSection() {
         connect(button, &QToolButton::clicked, this, start.action);
         box->addWidget(button);
         startButtons_.push_back(button);
+        startTitles_.push_back(start.title);
     }
     return section;
 }
 
 QToolButton* StudioSidebar::startButton(const QString& title) const {
-    for (QToolButton* button : startButtons_) {
-        if (button->text() == title) {
-            return button;
+    for (std::size_t i = 0; i < startButtons_.size(); ++i) {
+        if (startTitles_[i] == title) {
+            return startButtons_[i];
         }
     }
     return nullptr;
+}
+
+void StudioSidebar::syncImporting() {
+    const bool importing = model_.importing();
+    for (std::size_t i = 0; i < startButtons_.size(); ++i) {
+        QToolButton* button = startButtons_[i];
+        if (startTitles_[i] != importRecordingTitle && startTitles_[i] != openBoardFileTitle) {
+            continue;
+        }
+        // The model runs one import at a time: both ways to start one wait for it.
+        button->setEnabled(!importing);
+        button->setText(importing && button == importingFrom_ ? QStringLiteral("Importing\u2026")
+                                                              : startTitles_[i]);
+    }
+    if (!importing) {
+        importingFrom_ = nullptr;
+    }
 }
 
 void StudioSidebar::syncRows(QVBoxLayout* box, std::vector<SidebarRow*>& rows,
@@ -305,6 +326,7 @@ void StudioSidebar::importRecording() {
         {QStringLiteral("Choose a recording of typing. Tessul cuts it into single keystrokes."),
          {QStringLiteral("Audio files (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')')}});
     if (file) {
+        importingFrom_ = startButton(importRecordingTitle);
         model_.importRecording(*file);
     }
 }
@@ -312,6 +334,7 @@ void StudioSidebar::importRecording() {
 void StudioSidebar::openBoardFile() {
     const auto file = Prompts::current().openFile(window(), {QString(), {boardFilter, jsonFilter}});
     if (file) {
+        importingFrom_ = startButton(openBoardFileTitle);
         model_.importBoard(*file);
     }
 }

@@ -5,6 +5,7 @@
 // Its panels and the rename prompt go through Prompts; everything else to the model.
 #pragma once
 
+#include <QString>
 #include <QWidget>
 
 #include <string>
@@ -35,6 +36,8 @@ public:
     ElidedLabel* noUserBoards() const { return noUserBoards_; }
     QWidget* soundsSection() const { return soundsSection_; }
     ElidedLabel* soundsHeader() const { return soundsHeader_; }
+    // The start button with this title ("Open a board file…"), also while it says that
+    // its import runs.
     QToolButton* startButton(const QString& title) const;
 
     // The menu of a board's row: "Rename…" and "Delete" for a user board, nothing for a
@@ -52,6 +55,7 @@ signals:
 
 private:
     QWidget* makeStartSection();
+    void syncImporting();
     void syncBoards();
     void syncSounds();
     void syncRows(QVBoxLayout* box, std::vector<SidebarRow*>& rows,
@@ -68,6 +72,9 @@ private:
     QWidget* soundsSection_ = nullptr;
     ElidedLabel* soundsHeader_ = nullptr;
     std::vector<QToolButton*> startButtons_;
+    std::vector<QString> startTitles_;
+    // The button whose import runs; it says so until the import is done.
+    QToolButton* importingFrom_ = nullptr;
 };
 
 } // namespace tessul

@@ -200,12 +200,14 @@ TEST_F(AppModelRecordingPulse, silenceHoldsNoKeystrokes) {
 TEST_F(AppModelRecordingPulse, aFileOfKeystrokesOpensASessionAndOneThatIsNotAudioIsRefused) {
     const Typing typing = typeOnTheModelM();
     model_->importRecording(writeTrack("desk.typing.wav", typing.track));
+    ASSERT_TRUE(test::pumpUntil([&] { return !model_->importing(); }));
     ASSERT_TRUE(model_->importSession());
     EXPECT_EQ(model_->importSession()->name, "desk.typing");
     EXPECT_GE(model_->importSession()->foundTotal, 12);
 
     const auto notes = folder_.write("notes.wav", "not a sound\n");
     model_->importRecording(notes);
+    ASSERT_TRUE(test::pumpUntil([&] { return !model_->importing(); }));
     EXPECT_EQ(model_->lastError(), QStringLiteral("Couldn't read that file."));
 }
 
