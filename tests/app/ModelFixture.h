@@ -114,6 +114,12 @@ protected:
     // Writes raw settings before the model starts.
     void writeSettings(const std::string& ini) {
         std::ofstream(settingsFile()) << "[General]\n" << ini;
+        // QSettings keeps a file it has read while its size and time stay the same, and
+        // two files of one size written within a tick of the file clock look the same.
+        static int written = 0;
+        std::filesystem::last_write_time(settingsFile(),
+                                         std::filesystem::file_time_type::clock::now() +
+                                             std::chrono::seconds(++written));
     }
 
     // Makes the model (not started).
