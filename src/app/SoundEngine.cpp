@@ -11,14 +11,7 @@ SoundEngine::SoundEngine(std::unique_ptr<AudioOutput> output, const DeviceFacts&
     : QObject(parent), devices_(devices), clock_(std::move(clock)),
       scratchLeft_(AudioOutput::chunkFrames), scratchRight_(AudioOutput::chunkFrames),
       output_(std::move(output)) {
-    // Calls of at most a chunk each, and a few to spare for shorter ones.
-    if (output_->rewinds()) {
-        history_.resize(historyFrames / AudioOutput::chunkFrames + 8);
-        for (Call& call : history_) {
-            call.core = core_.makeSnapshot();
-            call.room = room_.makeSnapshot();
-        }
-    }
+    keepHistory(output_->rewinds());
     core_.setOnPlay(
         [](void* self) noexcept { static_cast<SoundEngine*>(self)->output_->voicesQueued(); },
         this);
@@ -36,6 +29,23 @@ SoundEngine::SoundEngine(std::unique_ptr<AudioOutput> output, const DeviceFacts&
 
 SoundEngine::~SoundEngine() {
     output_.reset();
+}
+
+void SoundEngine::keepHistory(bool keep) {
+    if (keep == !history_.empty()) {
+        return;
+    }
+    kept_ = 0;
+    if (!keep) {
+        std::vector<Call>().swap(history_);
+        return;
+    }
+    // Calls of at most a chunk each, and a few to spare for shorter ones.
+    history_ = std::vector<Call>(historyFrames / AudioOutput::chunkFrames + 8);
+    for (Call& call : history_) {
+        call.core = core_.makeSnapshot();
+        call.room = room_.makeSnapshot();
+    }
 }
 
 bool SoundEngine::ensureRunning() {
@@ -137,8 +147,14 @@ void SoundEngine::render(std::uint32_t frames, float* left, float* right,
         appliedVolume_ = volume_.load(std::memory_order_relaxed);
         rendered_ = true;
     }
+    std::uint64_t staleBefore = 0;
+    // Only a buffer with a time tells how late it is.
+    if (fresh_.exchange(false, std::memory_order_acquire) && nowNanos != 0) {
+        const std::uint64_t now = clock_();
+        staleBefore = now > staleNanos ? now - staleNanos : 0;
+    }
     if (history_.empty()) {
-        core_.startQueued(nowNanos, nullptr, 0);
+        core_.startQueued(nowNanos, nullptr, 0, staleBefore);
         process(frames, frames, left, right, volume_.load(std::memory_order_relaxed));
         position_ += frames;
         return;
@@ -153,7 +169,8 @@ void SoundEngine::render(std::uint32_t frames, float* left, float* right,
     room_.save(call.room);
     call.limiter = limiter_;
     call.appliedVolume = appliedVolume_;
-    const int started = core_.startQueued(nowNanos, call.starts.data(), Call::startsKept);
+    const int started =
+        core_.startQueued(nowNanos, call.starts.data(), Call::startsKept, staleBefore);
     call.startCount = std::min(started, Call::startsKept);
     call.complete = started <= Call::startsKept;
     process(frames, frames, left, right, call.volume);
@@ -213,9 +230,15 @@ bool SoundEngine::rewind(std::uint32_t frames) noexcept {
 }
 
 void SoundEngine::restart() noexcept {
-    core_.reset();
+    // What the new stream's output does is known now, also when it was made later
+    // than the engine.
+    keepHistory(output_->rewinds());
+    // Keys typed while the new stream is being built wait for it, unless stale.
+    const std::uint64_t now = clock_();
+    core_.reset(now > staleNanos ? now - staleNanos : 1);
     kept_ = 0;
     position_ = 0;
+    fresh_.store(true, std::memory_order_release);
 }
 
 } // namespace tessul

@@ -35,6 +35,9 @@ public:
 
     static constexpr std::uint64_t idleNanos = 30'000'000'000ull;
     static constexpr std::uint64_t bluetoothIdleNanos = 300'000'000'000ull;
+    // A voice that waited longer than this for a new stream is dropped, so that no
+    // burst of stale keys plays when it comes.
+    static constexpr std::uint64_t staleNanos = 50'000'000ull;
 
     // Prepares the output (not started) and starts the 1 s tick.
     SoundEngine(std::unique_ptr<AudioOutput> output, const DeviceFacts& devices,
@@ -77,6 +80,9 @@ private:
                  float volume) noexcept;
     // The output lost its server or device and has stopped.
     void outputLost();
+    // Keeps a render history when the output rewinds, none otherwise. Control thread,
+    // while no render runs.
+    void keepHistory(bool keep);
     bool idleBeyondLimit(std::uint64_t now) const;
 
     const DeviceFacts& devices_;
@@ -89,6 +95,8 @@ private:
     // setting is quiet from the first sound; later changes glide.
     float appliedVolume_ = 1;
     bool rendered_ = false;
+    // A new stream is on its way: its first render drops the voices gone stale.
+    std::atomic<bool> fresh_{false};
     std::unique_ptr<VoiceBank> bank_;
     RetiredBanks retired_;
     std::optional<std::uint64_t> lastUse_; // absent: never used

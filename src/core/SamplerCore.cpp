@@ -239,10 +239,20 @@ void SamplerCore::render(std::int64_t frames, float* left, float* right,
     mix(frames, left, right);
 }
 
-int SamplerCore::startQueued(std::uint64_t nowNanos, tessul_event* started, int capacity) noexcept {
+int SamplerCore::startQueued(std::uint64_t nowNanos, tessul_event* started, int capacity,
+                             std::uint64_t staleBefore) noexcept {
     int count = 0;
     tessul_event event;
-    while (tessul_ring_pop(ring_.get(), &event)) {
+    // What reset() kept comes before what was queued since.
+    for (int held = 0;;) {
+        if (held < heldCount_) {
+            event = held_[static_cast<std::size_t>(held++)];
+        } else if (!tessul_ring_pop(ring_.get(), &event)) {
+            break;
+        }
+        if (event.eventNanos != 0 && event.eventNanos < staleBefore) {
+            continue;
+        }
         start(event);
         if (count < capacity) {
             started[count] = event;
@@ -254,6 +264,7 @@ int SamplerCore::startQueued(std::uint64_t nowNanos, tessul_event* started, int 
                 std::min<std::uint64_t>(micros, std::numeric_limits<std::uint32_t>::max())));
         }
     }
+    heldCount_ = 0;
     return count;
 }
 
@@ -314,9 +325,13 @@ bool SamplerCore::setMixBuild(SamplerKernel::Build build) noexcept {
     return true;
 }
 
-void SamplerCore::reset() noexcept {
+void SamplerCore::reset(std::uint64_t keepFrom) noexcept {
+    heldCount_ = 0;
     tessul_event event;
     while (tessul_ring_pop(ring_.get(), &event)) {
+        if (keepFrom != 0 && event.eventNanos >= keepFrom && heldCount_ < heldCapacity) {
+            held_[static_cast<std::size_t>(heldCount_++)] = event;
+        }
     }
     for (int i = 0; i < slotCount; ++i) {
         voices_[i] = Voice{};

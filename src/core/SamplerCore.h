@@ -10,6 +10,7 @@
 #include "core/VoiceStage.h"
 #include "rt/TessulRT.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -84,7 +85,10 @@ public:
     // can render a stretch again. Audio thread: no allocation, no lock.
     // Starts every queued voice and counts its latency to `nowNanos`; copies the first
     // `capacity` records taken from the queue into `started`. Returns how many it took.
-    int startQueued(std::uint64_t nowNanos, tessul_event* started, int capacity) noexcept;
+    // Voices of a key event before `staleBefore` are taken but not started: they
+    // waited too long for a stream to be heard as typed.
+    int startQueued(std::uint64_t nowNanos, tessul_event* started, int capacity,
+                    std::uint64_t staleBefore = 0) noexcept;
     // Starts a voice again from the record startQueued() gave, counting no latency.
     void startAgain(const tessul_event& event) noexcept;
     // Mixes `frames` frames of the sounding voices and the reflection.
@@ -112,9 +116,12 @@ public:
     void restore(const Snapshot& snapshot) noexcept;
 
     // Drops every queued start and ends every voice, as a new output stream begins:
-    // what they point at may be gone by then. Only while no render runs; the caller
-    // stands in for the audio thread as the ring's consumer.
-    void reset() noexcept;
+    // what they point at may be gone by then. Starts of a key event at `keepFrom` or
+    // later (when not 0) are kept for the next startQueued(), up to heldCapacity:
+    // they were queued so recently that their samples still live. Only while no
+    // render runs; the caller stands in for the audio thread as the ring's consumer.
+    static constexpr int heldCapacity = 64;
+    void reset(std::uint64_t keepFrom = 0) noexcept;
 
     // The build of the inner mix loop: the fastest this machine runs, unless set.
     // Setting one the machine cannot run is refused. Only while no render runs.
@@ -161,6 +168,8 @@ private:
     std::int64_t fadeFrames_;
     std::unique_ptr<Voice[]> voices_;
     std::unique_ptr<tessul_ring, RingDeleter> ring_;
+    std::array<tessul_event, heldCapacity> held_{}; // kept by reset(), started first
+    int heldCount_ = 0;
     std::unique_ptr<float[]> echo_;
     std::int64_t echoWrite_ = 0;
     float echoState1_ = 0;

@@ -176,6 +176,32 @@ TEST_F(SoundEngineTest, NothingQueuedForALostStreamPlaysOnTheRebuiltOne) {
     EXPECT_EQ(output->left, std::vector<float>(256, 0.0f));
 }
 
+// Keys typed while a stream is being built play when it runs, unless they waited
+// more than 50 ms: then they would come as a burst, long after their keys.
+TEST_F(SoundEngineTest, AVoiceQueuedForANewStreamPlaysOnlyIfItWaitedAtMost50Ms) {
+    struct Case {
+        std::uint64_t waitedNanos;
+        bool plays;
+    };
+    const Case cases[] = {{0, true}, {49'000'000, true}, {51'000'000, false}};
+    engine->setBank(bankOf(4800));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.waitedNanos);
+        output->lose();
+        ASSERT_TRUE(engine->ensureRunning()) << "rebuilt";
+        const int before = engine->core().keysStarted();
+        engine->core().play(engine->bank()->pool("s|key|1")[0], 1, 0, 1, now, VoiceStage::none);
+        now += c.waitedNanos;
+        output->pull(128, now + 10'000'000);
+        EXPECT_EQ(engine->core().keysStarted() - before, c.plays ? 1 : 0);
+        // Once the stream runs, a key is never too late.
+        engine->core().play(engine->bank()->pool("s|key|1")[0], 1, 0, 1, now - second,
+                            VoiceStage::none);
+        output->pull(128);
+        EXPECT_EQ(engine->core().keysStarted() - before, c.plays ? 2 : 1);
+    }
+}
+
 TEST_F(SoundEngineTest, RoomsSetPresetThenMixThenBypassAndDryOnlyBypasses) {
     struct Case {
         Room room;

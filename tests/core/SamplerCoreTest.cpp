@@ -453,6 +453,28 @@ TEST_F(SamplerCoreTest, ResetForgetsQueuedAndPlayingVoices) {
     EXPECT_EQ(left[0], 1.0f) << "the queue works after the reset";
 }
 
+// Keys typed while a new stream is being built: those from the moment given to the
+// reset on wait for the stream, older ones and untimed ones go; at the first render
+// a start older than its limit is dropped too, and nothing of it is measured.
+TEST_F(SamplerCoreTest, AResetKeepsRecentKeysForTheNextStartAndStaleOnesAreDropped) {
+    const std::vector<float> dc = constant(48000);
+    ASSERT_TRUE(play(dc, 1, 0, 1, 100));
+    ASSERT_TRUE(play(dc, 1, 0, 1, 0));
+    ASSERT_TRUE(play(dc, 1, 0, 1, 200));
+    ASSERT_TRUE(play(dc, 1, 0, 1, 300));
+    core.reset(200);
+    ASSERT_TRUE(play(dc, 1, 0, 1, 400));
+    ASSERT_TRUE(play(dc, 1, 0, 1, 0));
+    Latency::reset();
+    tessul_event started[8];
+    ASSERT_EQ(core.startQueued(1000, started, 8, 250), 3);
+    EXPECT_EQ(started[0].eventNanos, 300u) << "the kept start comes first";
+    EXPECT_EQ(started[1].eventNanos, 400u);
+    EXPECT_EQ(started[2].eventNanos, 0u) << "an untimed start is never stale";
+    EXPECT_EQ(Latency::count(), 2);
+    EXPECT_EQ(core.startQueued(1000, started, 8), 0) << "each start is taken once";
+}
+
 // The x86-64-v3 build of the mix against the generic one, frame by frame, on voices
 // that go through every path: the far ear's first reads before the sample, the
 // in-range run, the last frames, a steal fade, a replaced fading voice and the

@@ -1,5 +1,6 @@
 #include "platform/RealtimeThread.h"
 #include "platform/pulse/PulseOutput.h"
+#include "platform/pulse/support/Eventually.h"
 #include "support/DBusSession.h"
 #include "support/Programs.h"
 #include "support/QtApp.h"
@@ -50,17 +51,19 @@ bool mayGoRealtime() {
 
 TEST(RealtimeThreadTest, TheAudioThreadRunsRealtimeWhereTheSystemAllowsIt) {
     const PulseOutput output;
-    const pid_t audio = threadNamed("tessul-audio");
-    ASSERT_NE(audio, 0) << "no audio thread";
+    pid_t audio = 0;
+    ASSERT_TRUE(test::eventually([&] { return (audio = threadNamed("tessul-audio")) != 0; }))
+        << "no audio thread";
     EXPECT_EQ(sched_getscheduler(0), SCHED_OTHER) << "only the audio thread is raised";
-    const int policy = sched_getscheduler(audio);
     if (mayGoRealtime()) {
-        EXPECT_EQ(policy & ~SCHED_RESET_ON_FORK, SCHED_FIFO);
+        // The thread raises itself as it begins.
+        EXPECT_TRUE(test::eventually(
+            [&] { return (sched_getscheduler(audio) & ~SCHED_RESET_ON_FORK) == SCHED_FIFO; }));
         sched_param param{};
         ASSERT_EQ(sched_getparam(audio, &param), 0);
         EXPECT_EQ(param.sched_priority, RealtimeThread::audioPriority);
     } else {
-        EXPECT_EQ(policy, SCHED_OTHER) << "left as it was";
+        EXPECT_EQ(sched_getscheduler(audio), SCHED_OTHER) << "left as it was";
     }
 }
 

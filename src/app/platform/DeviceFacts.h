@@ -34,6 +34,8 @@ public:
     // Absent when there is no server or no such default device. Never blocks.
     virtual std::optional<SinkFacts> defaultSink() const = 0;
     virtual std::optional<SourceFacts> defaultSource() const = 0;
+    // Whether a sound server answers now. Never blocks.
+    virtual bool serverAnswers() const { return true; }
 };
 
 } // namespace tessul

@@ -169,6 +169,12 @@ bool PipeWireOutput::connectLocked() {
 bool PipeWireOutput::buildLocked() {
     dropStreamLocked();
     running_ = false;
+    // No stream exists now and none has pulled yet: whatever the old stream left
+    // queued or playing may point into banks that are gone. Voices queued from here
+    // on wait for the new stream.
+    if (renderer_ != nullptr) {
+        renderer_->restart();
+    }
     if (core_ == nullptr || lost_.load()) {
         disconnectLocked();
         lost_.store(false);
@@ -177,11 +183,6 @@ bool PipeWireOutput::buildLocked() {
         }
     }
     lost_.store(false);
-    // No stream exists now and none has pulled yet: whatever the old stream left
-    // queued or playing may point into banks that are gone.
-    if (renderer_ != nullptr) {
-        renderer_->restart();
-    }
 
     const std::string latency = std::to_string(quantumFrames) + "/" + std::to_string(sampleRate);
     pw_properties* props =

@@ -73,8 +73,9 @@ private:
     pw_stream_events streamEvents_{};
     int syncSeq_ = -1; // loop thread
     bool synced_ = false;
-    bool built_ = false;            // a stream was built and not dropped since
-    bool running_ = false;          // main thread
+    bool built_ = false; // a stream was built and not dropped since
+    // Written by whoever starts and pauses the output, read by any thread.
+    std::atomic<bool> running_{false};
     std::atomic<bool> lost_{false}; // set on the loop's thread
     std::atomic<std::uint64_t> underruns_{0};
     // Audio thread, and reset by start() while no buffer is pulled.

@@ -7,6 +7,8 @@ namespace tessul {
 namespace {
 
 constexpr pa_usec_t retryMicros = 1'000'000;
+// A server that takes the connection but does not answer within this is tried anew.
+constexpr pa_usec_t answerMicros = 3'000'000;
 
 bool isHeadphonePort(const pa_sink_port_info* port) {
     if (port == nullptr) {
@@ -74,16 +76,17 @@ bool PulseDevices::sync(int limitMs) {
 void PulseDevices::connectLocked() {
     outstanding_ = 0;
     again_ = false;
-    if (!loop_->connect(appName_, &PulseDevices::onContextState, this, 0)) {
-        scheduleRetryLocked();
-    }
+    // The attempt either fails at once or is looked at again after a while.
+    scheduleRetryLocked(loop_->connect(appName_, &PulseDevices::onContextState, this, 0)
+                            ? answerMicros
+                            : retryMicros);
 }
 
-void PulseDevices::scheduleRetryLocked() {
+void PulseDevices::scheduleRetryLocked(pa_usec_t after) {
     if (retry_ != nullptr || loop_->context() == nullptr) {
         return;
     }
-    retry_ = pa_context_rttime_new(loop_->context(), pa_rtclock_now() + retryMicros,
+    retry_ = pa_context_rttime_new(loop_->context(), pa_rtclock_now() + after,
                                    &PulseDevices::onRetry, this);
 }
 
@@ -92,12 +95,17 @@ void PulseDevices::onRetry(pa_mainloop_api* api, pa_time_event* event, const str
     auto* devices = static_cast<PulseDevices*>(self);
     api->time_free(event);
     devices->retry_ = nullptr;
+    pa_context* context = devices->loop_->context();
+    if (context != nullptr && pa_context_get_state(context) == PA_CONTEXT_READY) {
+        return;
+    }
     devices->connectLocked();
 }
 
 void PulseDevices::onContextState(pa_context* context, void* self) {
     auto* devices = static_cast<PulseDevices*>(self);
     const pa_context_state_t state = pa_context_get_state(context);
+    devices->answers_.store(state == PA_CONTEXT_READY);
     if (state == PA_CONTEXT_READY) {
         pa_context_set_subscribe_callback(context, &PulseDevices::onEvent, self);
         const auto mask = static_cast<pa_subscription_mask_t>(
@@ -116,7 +124,12 @@ void PulseDevices::onContextState(pa_context* context, void* self) {
         }
         devices->outstanding_ = 0;
         devices->again_ = false;
-        devices->scheduleRetryLocked();
+        // A failed attempt is tried again after the short delay.
+        if (devices->retry_ != nullptr) {
+            devices->loop_->api()->time_free(devices->retry_);
+            devices->retry_ = nullptr;
+        }
+        devices->scheduleRetryLocked(retryMicros);
     }
 }
 

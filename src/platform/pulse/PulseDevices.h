@@ -1,12 +1,14 @@
 // Device facts from PulseAudio introspection on a context and main loop of their own
 // (never the playback one): the default sink and source are read once connected and
 // again whenever the server reports a change, and the last answer is kept for the
-// main thread. A lost server is reconnected every second.
+// main thread. A lost server is reconnected every second, and one that does not
+// answer within a few seconds is given up and tried again.
 #pragma once
 
 #include "app/platform/DeviceFacts.h"
 #include "platform/pulse/PulseLoop.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -15,12 +17,13 @@ namespace tessul {
 
 class PulseDevices final : public DeviceFacts {
 public:
-    // Waits up to waitMs for the first facts, so that the first refresh sees them.
+    // Waits up to waitMs for the first facts (tests); the application waits not at all.
     explicit PulseDevices(std::string appName = "Tessul", int waitMs = 1000);
     ~PulseDevices() override;
 
     std::optional<SinkFacts> defaultSink() const override;
     std::optional<SourceFacts> defaultSource() const override;
+    bool serverAnswers() const override { return answers_.load(); }
 
     // Blocks until the server has answered every query made so far (tests, and
     // callers that just changed something themselves). False after limitMs.
@@ -32,7 +35,7 @@ private:
     // returns the number of the round whose end covers this request.
     std::uint64_t queryLocked();
     void answeredLocked();
-    void scheduleRetryLocked();
+    void scheduleRetryLocked(pa_usec_t after);
 
     static void onContextState(pa_context* context, void* self);
     static void onEvent(pa_context* context, pa_subscription_event_type_t type, std::uint32_t index,
@@ -53,7 +56,8 @@ private:
     std::optional<SinkFacts> pendingSink_;
     std::optional<SourceFacts> pendingSource_;
 
-    mutable std::mutex mutex_; // guards the two facts below
+    std::atomic<bool> answers_{false}; // the context is ready
+    mutable std::mutex mutex_;         // guards the two facts below
     std::optional<SinkFacts> sink_;
     std::optional<SourceFacts> source_;
 };

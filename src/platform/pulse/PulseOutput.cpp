@@ -100,17 +100,18 @@ bool PulseOutput::buildLocked() {
     dropStreamLocked();
     running_ = false;
     lost_.store(false);
+    // No stream exists now and none has pulled yet: whatever the old stream left
+    // queued or playing may point into banks that are gone. Voices queued from here
+    // on wait for the new stream.
+    if (renderer_ != nullptr) {
+        renderer_->restart();
+    }
+    written_ = 0;
     if (loop_->context() == nullptr || pa_context_get_state(loop_->context()) != PA_CONTEXT_READY) {
         if (!loop_->connect(appName_, &PulseOutput::onContextState, this, connectLimitMs)) {
             return false;
         }
     }
-    // No stream exists now and none has pulled yet: whatever the old stream left
-    // queued or playing may point into banks that are gone.
-    if (renderer_ != nullptr) {
-        renderer_->restart();
-    }
-    written_ = 0;
 
     const pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, sampleRate, 2};
     pa_channel_map map;

@@ -89,8 +89,9 @@ private:
     std::unique_ptr<PulseLoop> loop_;
     pa_stream* stream_ = nullptr;
     std::optional<StreamBuffer> granted_;
-    bool built_ = false;            // a stream was built and not dropped since
-    bool running_ = false;          // main thread
+    bool built_ = false; // a stream was built and not dropped since
+    // Written by whoever starts and pauses the output, read by any thread.
+    std::atomic<bool> running_{false};
     std::atomic<bool> lost_{false}; // set on the loop's thread
     std::atomic<std::uint64_t> underruns_{0};
     std::atomic<std::uint64_t> rewrites_{0};

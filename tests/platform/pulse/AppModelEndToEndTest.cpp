@@ -9,6 +9,7 @@
 #include "app/SoundEngine.h"
 #include "core/Latency.h"
 #include "platform/PlatformServices.h"
+#include "platform/SessionOutput.h"
 #include "platform/VirtualKeySource.h"
 #include "platform/null/NullInput.h"
 #include "platform/null/NullSessionState.h"
@@ -147,8 +148,8 @@ TEST_F(SharedPulse, theProductionServicesPlayOnTheServerThatAnswers) {
     test::TempHome home;
     const test::ScopedEnv packs("TESSUL_PACKS", TESSUL_PACKS_DIR);
     AppServices services = PlatformServices::make();
-    ASSERT_NE(dynamic_cast<PulseOutput*>(services.output.get()), nullptr)
-        << "a PulseAudio daemon answers, and no PipeWire";
+    const auto* session = dynamic_cast<const SessionOutput*>(services.output.get());
+    ASSERT_NE(session, nullptr);
     services.settingsFile = QString::fromStdString((home.dataHome() / "settings.ini").string());
     AppModel model(std::move(services));
     model.start();
@@ -156,6 +157,9 @@ TEST_F(SharedPulse, theProductionServicesPlayOnTheServerThatAnswers) {
         test::pumpUntil([&] { return !model.renderPending(); }, std::chrono::milliseconds(30000)));
     EXPECT_TRUE(model.sound().bank());
     EXPECT_TRUE(model.sound().ensureRunning());
+    EXPECT_TRUE(test::pumpUntil([&] { return model.sound().isRunning(); }));
+    EXPECT_NE(dynamic_cast<const PulseOutput*>(session->current()), nullptr)
+        << "a PulseAudio daemon answers, and no PipeWire";
 }
 
 } // namespace

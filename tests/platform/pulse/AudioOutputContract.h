@@ -80,7 +80,8 @@ TYPED_TEST_P(AudioOutputContract, ALostServerIsReportedAndTheNextStartRebuildsTh
 
     ASSERT_TRUE(this->server_->start());
     ASSERT_TRUE(output->start());
-    EXPECT_EQ(renderer.restarts(), 2) << "the new stream began from a clean renderer";
+    // Each try restarts the renderer before it builds, the failed one too.
+    EXPECT_EQ(renderer.restarts(), 3) << "the new stream began from a clean renderer";
     const auto monitor = TypeParam::monitor();
     ASSERT_TRUE(monitor->recording());
     const std::uint64_t asked = HostClock::nowNanos();
