@@ -417,6 +417,13 @@ void AppModel::assignHeadphones(bool on) {
     }
 }
 
+void AppModel::assignSoundServerMissing(bool missing) {
+    if (soundServerMissing_ != missing) {
+        soundServerMissing_ = missing;
+        emit soundServerMissingChanged();
+    }
+}
+
 void AppModel::refreshState() {
     TapState state = TapState::needsPermission;
     if (tap_->allowed()) {
@@ -435,6 +442,10 @@ void AppModel::refreshState() {
     assignMicInUse(InputDevice::inUse(*devices_) && !recording_ && !recorder_->isRecording());
     assignOnBluetooth(OutputDevice::isBluetooth(*devices_));
     assignHeadphones(OutputDevice::isHeadphones(*devices_));
+    // A stream of our own means a server, whatever the device facts say.
+    const bool answers = devices_->serverAnswers() || sound_->output().buffer().has_value();
+    refreshesWithoutServer_ = answers ? 0 : refreshesWithoutServer_ + 1;
+    assignSoundServerMissing(refreshesWithoutServer_ >= serverMissingRefreshes);
     assignTapState(state);
     refreshDiagnostics();
 }

@@ -68,6 +68,7 @@ class AppModel final : public QObject {
     Q_PROPERTY(bool micInUse READ micInUse NOTIFY micInUseChanged)
     Q_PROPERTY(bool onBluetooth READ onBluetooth NOTIFY onBluetoothChanged)
     Q_PROPERTY(bool headphones READ headphones NOTIFY headphonesChanged)
+    Q_PROPERTY(bool soundServerMissing READ soundServerMissing NOTIFY soundServerMissingChanged)
     Q_PROPERTY(bool recording READ recording WRITE setRecording NOTIFY recordingChanged)
     Q_PROPERTY(bool soundsOn READ soundsOn WRITE setSoundsOn NOTIFY soundsOnChanged)
     Q_PROPERTY(bool quietDuringCalls READ quietDuringCalls WRITE setQuietDuringCalls NOTIFY
@@ -126,6 +127,10 @@ public:
     bool micInUse() const { return micInUse_; }
     bool onBluetooth() const { return onBluetooth_; }
     bool headphones() const { return headphones_; }
+    // No sound server has answered for a few seconds: nothing can sound. Cleared as
+    // soon as one answers.
+    bool soundServerMissing() const { return soundServerMissing_; }
+    static constexpr int serverMissingRefreshes = 3;
     bool recording() const { return recording_; }
     bool soundsOn() const { return soundsOn_; }
     bool quietDuringCalls() const { return quietDuringCalls_; }
@@ -307,6 +312,7 @@ signals:
     void micInUseChanged();
     void onBluetoothChanged();
     void headphonesChanged();
+    void soundServerMissingChanged();
     void recordingChanged();
     void soundsOnChanged();
     void quietDuringCallsChanged();
@@ -380,6 +386,7 @@ private:
     void assignMicInUse(bool on);
     void assignOnBluetooth(bool on);
     void assignHeadphones(bool on);
+    void assignSoundServerMissing(bool missing);
 
     void setBoard(const Board& board);
     void setBoards(const BoardList& boards);
@@ -394,6 +401,8 @@ private:
     bool micInUse_ = false;
     bool onBluetooth_ = false;
     bool headphones_ = false;
+    bool soundServerMissing_ = false;
+    int refreshesWithoutServer_ = 0;
     bool recording_ = false;
     TypingActivity activity_;
     Measured measured_;

@@ -61,6 +61,17 @@ void recordingLine(bool started, std::size_t samples, double peak, bool inUse) {
 
 // Records 1.5 s of the 3 s asked for. It ends only a recording it started itself:
 // never one the user runs, and nothing when its own start failed.
+// Why the audio line shows no frames, when it shows none.
+QString whyNothingRendered(AppModel& model) {
+    if (model.sound().core().framesRendered() > 0) {
+        return {};
+    }
+    if (!model.devices().serverAnswers() && !model.sound().output().buffer()) {
+        return QStringLiteral(" (nothing rendered: no sound server answers)");
+    }
+    return QStringLiteral(" (nothing rendered: the output did not start)");
+}
+
 void microphoneCheck(AppModel& model) {
     Recorder& recorder = model.recorder();
     const bool busy = model.recording() || recorder.isRecording();
@@ -193,7 +204,8 @@ void run(AppModel& model, bool withMicrophone) {
                    "binaural=%s",
                    static_cast<long long>(core.framesRendered()),
                    static_cast<long long>(core.keysStarted()), m->headphones() ? "yes" : "no",
-                   m->binaural() ? "yes" : "no"));
+                   m->binaural() ? "yes" : "no") +
+             whyNothingRendered(*m));
     });
 }
 

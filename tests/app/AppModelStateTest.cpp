@@ -45,6 +45,32 @@ TEST_F(AppModelState, aTapThatNoLongerHearsIsMadeAnew) {
     EXPECT_EQ(changes, 1);
 }
 
+// Device facts without a server and an output without a stream for three refreshes
+// in a row: nothing can sound, and the model says so until either comes back.
+TEST_F(AppModelState, aMissingSoundServerIsPublishedAfterThreeSecondsAndClearedAtOnce) {
+    AppModel& m = run();
+    int changes = 0;
+    QObject::connect(&m, &AppModel::soundServerMissingChanged, [&] { ++changes; });
+    devices->answers = false;
+    m.refreshState();
+    EXPECT_FALSE(m.soundServerMissing()) << "our own stream still runs";
+    output->serverUp = false;
+    output->lose();
+    for (int i = 1; i < AppModel::serverMissingRefreshes; ++i) {
+        m.refreshState();
+        EXPECT_FALSE(m.soundServerMissing()) << "refresh " << i;
+    }
+    m.refreshState();
+    EXPECT_TRUE(m.soundServerMissing());
+    m.refreshState();
+    EXPECT_EQ(changes, 1);
+
+    devices->answers = true;
+    m.refreshState();
+    EXPECT_FALSE(m.soundServerMissing());
+    EXPECT_EQ(changes, 2);
+}
+
 TEST_F(AppModelState, theTypingIndicatorTurnsOffAQuarterSecondAfterTheLastKeyDown) {
     AppModel& m = run();
     int changes = 0;

@@ -82,9 +82,11 @@ class FakeDeviceFacts final : public DeviceFacts {
 public:
     std::optional<SinkFacts> sink = SinkFacts{"speakers", "pci", "", false, 48000, 2000};
     std::optional<SourceFacts> source;
+    bool answers = true;
 
     std::optional<SinkFacts> defaultSink() const override { return sink; }
     std::optional<SourceFacts> defaultSource() const override { return source; }
+    bool serverAnswers() const override { return answers; }
 };
 
 } // namespace tessul::test

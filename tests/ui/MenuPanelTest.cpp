@@ -44,7 +44,7 @@ protected:
 };
 
 enum class Tap { denied, tooLate, listening };
-enum class Quiet { none, off, mic, locked, recordingWhileOff, closePlacement };
+enum class Quiet { none, off, mic, locked, recordingWhileOff, closePlacement, noServer };
 
 struct StateCase {
     Tap tap;
@@ -79,6 +79,8 @@ TEST_F(MenuPanelTest, SaysWhetherKeysAreHeardAndWhyTheyAreSilent) {
          "exclamationmark.triangle.fill", "Fix…", false},
         {Tap::tooLate, Quiet::mic, "Silent while your microphone is on", "Permission granted.", "",
          "Relaunch", false},
+        {Tap::listening, Quiet::noServer, "Deep · On the desk", "No sound server", "speaker.fill",
+         "", false},
     };
     writePacks();
     for (const StateCase& c : cases) {
@@ -116,6 +118,14 @@ TEST_F(MenuPanelTest, SaysWhetherKeysAreHeardAndWhyTheyAreSilent) {
         case Quiet::recordingWhileOff:
             model->setSoundsOn(false);
             model->setRecording(true);
+            break;
+        case Quiet::noServer:
+            devices->answers = false;
+            output->serverUp = false;
+            output->lose();
+            for (int i = 1; i < AppModel::serverMissingRefreshes; ++i) {
+                model->refreshState();
+            }
             break;
         }
         model->refreshState();

@@ -21,10 +21,13 @@ Switch* makeSoundsSwitch(AppModel& model) {
 
 StatusStrip* makeStatusStrip(AppModel& model) {
     auto* strip = new StatusStrip;
-    const auto sync = [&model, strip] { strip->show(model.tapState(), model.silence()); };
+    const auto sync = [&model, strip] {
+        strip->show(model.tapState(), model.silence(), model.soundServerMissing());
+    };
     sync();
     QObject::connect(&model, &AppModel::tapStateChanged, strip, sync);
     QObject::connect(&model, &AppModel::silenceChanged, strip, sync);
+    QObject::connect(&model, &AppModel::soundServerMissingChanged, strip, sync);
     // A window of its own: the panel may be a popup that closes when the alert comes up.
     QObject::connect(strip, &StatusStrip::fixClicked, strip, [] { showInputMonitoringHelp(); });
     QObject::connect(strip, &StatusStrip::relaunchClicked, &model, [&model] { model.relaunch(); });

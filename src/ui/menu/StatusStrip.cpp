@@ -25,7 +25,7 @@ struct Look {
     QString button; // empty: none
 };
 
-Look lookOf(TapState state, std::optional<Silence> silence) {
+Look lookOf(TapState state, std::optional<Silence> silence, bool noSoundServer) {
     switch (state) {
     case TapState::needsPermission:
         return {"exclamationmark.triangle.fill", QStringLiteral("Can't hear your keys"),
@@ -35,6 +35,9 @@ Look lookOf(TapState state, std::optional<Silence> silence) {
                 QStringLiteral("Relaunch")};
     case TapState::listening:
         break;
+    }
+    if (noSoundServer) {
+        return {"speaker.fill", QStringLiteral("No sound server"), ColorRole::orange, false, {}};
     }
     if (silence) {
         switch (*silence) {
@@ -91,14 +94,15 @@ StatusStrip::StatusStrip(QWidget* parent)
     });
 }
 
-void StatusStrip::show(TapState state, std::optional<Silence> silence) {
+void StatusStrip::show(TapState state, std::optional<Silence> silence, bool noSoundServer) {
     // The panel writes the strip on any change it follows, a volume drag included.
-    if (state == state_ && silence == silence_) {
+    if (state == state_ && silence == silence_ && noSoundServer == noSoundServer_) {
         return;
     }
-    const Look look = lookOf(state, silence);
+    const Look look = lookOf(state, silence, noSoundServer);
     state_ = state;
     silence_ = silence;
+    noSoundServer_ = noSoundServer;
     symbolName_ = look.symbol;
     const auto path = Symbols::named(look.symbol);
     symbol_->setVisible(path.has_value());

@@ -1,7 +1,8 @@
 // The strip under the tray panel's title that says whether Tessul hears the keys: a
 // missing permission (with "Fix…"), a permission granted too late for this process
-// (with "Relaunch"), or listening, with a tinted banner when a silence holds for a
-// reason other than the switch. It shows what the view writes and reports its button.
+// (with "Relaunch"), no sound server, or listening, with a tinted banner when a
+// silence holds for a reason other than the switch. It shows what the view writes and reports its
+// button.
 #pragma once
 
 #include "app/Silence.h"
@@ -25,8 +26,8 @@ public:
 
     explicit StatusStrip(QWidget* parent = nullptr);
 
-    // Written in place on every change of the tap state or the silence.
-    void show(TapState state, std::optional<Silence> silence);
+    // Written in place on every change of the tap state, the silence or the server.
+    void show(TapState state, std::optional<Silence> silence, bool noSoundServer = false);
 
     QString text() const;
     const char* symbolName() const { return symbolName_; }
@@ -50,6 +51,7 @@ private:
     bool banner_ = false;
     std::optional<TapState> state_;
     std::optional<Silence> silence_;
+    bool noSoundServer_ = false;
 };
 
 } // namespace tessul
