@@ -4,7 +4,7 @@
 #include "ui/app/Prompts.h"
 #include "support/TempFolder.h"
 #include "support/WidgetApp.h"
-#include "ui/theme/AppStyle.h"
+#include "ui/controls/AppStyle.h"
 
 #include <QDialogButtonBox>
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "ui/controls/WheelPassing.h"
 
-#include "ui/controls/SliderStyle.h"
+#include "ui/controls/AppStyle.h"
 
 #include <QKeyEvent>
 #include <QSignalBlocker>
@@ -20,7 +20,7 @@ constexpr int continuousTicks = 1000;
 
 Slider::Slider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
     setFocusPolicy(Qt::NoFocus);
-    setStyle(SliderStyle::shared());
+    setStyle(AppStyle::shared());
     setRange(0, 1);
     connect(this, &QSlider::valueChanged, this, [this](int tick) {
         value_ = valueOf(tick);

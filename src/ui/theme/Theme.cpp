@@ -1,6 +1,6 @@
 #include "ui/theme/Theme.h"
 
-#include "ui/theme/AppStyle.h"
+#include "ui/controls/AppStyle.h"
 
 #include <QApplication>
 #include <QEvent>
