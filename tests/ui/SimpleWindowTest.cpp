@@ -6,9 +6,12 @@
 #include "app/SimpleTweaks.h"
 #include "ui/controls/ClampedLabel.h"
 #include "ui/controls/ElidedLabel.h"
+#include "ui/controls/ErrorNote.h"
+#include "ui/controls/LinkButton.h"
 #include "ui/controls/Pill.h"
 #include "ui/controls/Slider.h"
 #include "ui/controls/WordSlider.h"
+#include "ui/controls/WrappedLabel.h"
 #include "ui/simple/BoardCard.h"
 #include "ui/simple/PickArea.h"
 #include "ui/simple/PlayButton.h"
@@ -16,6 +19,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionSlider>
 
@@ -68,6 +72,21 @@ protected:
 
     std::unique_ptr<SimpleWindow> window_;
 };
+
+TEST_F(SimpleWindowTest, whatCouldNotBeSavedIsToldUnderTheTitleUntilOK) {
+    open();
+    ErrorNote* note = window_->errorNote();
+    EXPECT_FALSE(note->isVisible());
+    const QString error = QStringLiteral("2 of your boards could not be read and were set aside: "
+                                         "a.json, b.json.");
+    model->setLastError(error);
+    ASSERT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text()->text(), error);
+    EXPECT_LT(note->geometry().bottom(), window_->boardScroll()->geometry().top());
+    QTest::mouseClick(note->okButton(), Qt::LeftButton);
+    EXPECT_FALSE(model->lastError());
+    EXPECT_FALSE(note->isVisible());
+}
 
 TEST_F(SimpleWindowTest, playOnAnotherCardSelectsItAndPlaysThePhraseOnceFromItsBank) {
     open();

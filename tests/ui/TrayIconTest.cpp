@@ -5,6 +5,10 @@
 
 #include "ui/app/PanelWindow.h"
 #include "ui/app/TrayIcon.h"
+#include "ui/controls/ErrorNote.h"
+#include "ui/controls/LinkButton.h"
+#include "ui/controls/WrappedLabel.h"
+#include "ui/menu/MenuPanel.h"
 
 #include <QAction>
 #include <QTimer>
@@ -44,6 +48,30 @@ TEST_F(TrayIconTest, ShowsNotHearingThenSilencedThenSounding) {
     session->isLocked = true;
     model->refreshState();
     EXPECT_EQ(tray.state(), TrayState::quiet);
+}
+
+// A failed save or unreadable data set at start is told in the panel, which grows to
+// hold the note and shrinks again once "OK" forgets it.
+TEST_F(TrayIconTest, ThePanelTellsWhatCouldNotBeSavedUntilOK) {
+    start();
+    PanelWindow window(*model, *windows);
+    MenuPanel& panel = window.panel();
+    const int height = window.height();
+    EXPECT_FALSE(panel.errorNote().isVisibleTo(&panel));
+
+    const QString error =
+        QStringLiteral("Couldn't save the board \u201cDeep (mine)\u201d: the disk is full.");
+    model->setLastError(error);
+    window.show();
+    ASSERT_TRUE(panel.errorNote().isVisible());
+    EXPECT_EQ(panel.errorNote().text()->text(), error);
+    EXPECT_GT(window.height(), height);
+    EXPECT_EQ(window.height(), panel.height());
+
+    QTest::mouseClick(panel.errorNote().okButton(), Qt::LeftButton);
+    EXPECT_FALSE(model->lastError());
+    EXPECT_FALSE(panel.errorNote().isVisible());
+    EXPECT_EQ(window.height(), height);
 }
 
 TEST_F(TrayIconTest, TheRightClickMenuHoldsThePanelsMainActions) {

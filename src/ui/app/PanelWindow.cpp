@@ -4,6 +4,7 @@
 #include "ui/theme/AppIcons.h"
 
 #include <QCursor>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -24,6 +25,15 @@ PanelWindow::PanelWindow(AppModel& model, Windows& windows, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(panel_);
     setFixedSize(panel_->size());
+    // The panel grows by a note of what could not be saved or read.
+    panel_->installEventFilter(this);
+}
+
+bool PanelWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == panel_ && event->type() == QEvent::Resize) {
+        setFixedSize(panel_->size());
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void PanelWindow::toggle(const QRect& icon) {

@@ -30,6 +30,9 @@ public:
     static QPoint placement(const QSize& size, const QRect& icon, const QPoint& pointer,
                             const QRect& screen);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     MenuPanel* panel_;
     bool placedByCompositor_;

@@ -4,6 +4,7 @@
 #include "ui/app/Windows.h"
 #include "ui/controls/Divider.h"
 #include "ui/controls/ElidedLabel.h"
+#include "ui/controls/ErrorNote.h"
 #include "ui/controls/Pill.h"
 #include "ui/controls/Slider.h"
 #include "ui/controls/Switch.h"
@@ -74,6 +75,8 @@ MenuPanel::MenuPanel(AppModel& model, Windows& windows, QWidget* parent)
     stack->addWidget(header());
     status_ = makeStatusStrip(model_);
     stack->addWidget(status_);
+    errorNote_ = new ErrorNote(model_, this);
+    stack->addWidget(errorNote_);
     stack->addWidget(new Divider);
     stack->addWidget(boardSection());
     stack->addWidget(placementSection());
@@ -88,8 +91,11 @@ MenuPanel::MenuPanel(AppModel& model, Windows& windows, QWidget* parent)
         connect(&model_, change, this, &MenuPanel::sync);
     }
     sync();
-    // Every part has a fixed height, so the panel keeps one size whatever it shows.
+    // Every part has a fixed height, so the panel keeps one size whatever it shows,
+    // but for a note of what could not be saved or read.
     setFixedHeight(sizeHint().height());
+    connect(errorNote_, &ErrorNote::shownChanged, this,
+            [this] { setFixedHeight(sizeHint().height()); });
 }
 
 QWidget* MenuPanel::header() {

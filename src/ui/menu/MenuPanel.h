@@ -22,6 +22,7 @@ namespace tessul {
 class AppModel;
 class BoardRow;
 class ElidedLabel;
+class ErrorNote;
 class Pill;
 class Slider;
 class StatusStrip;
@@ -43,6 +44,7 @@ public:
     // The parts, for the tests that drive them.
     ElidedLabel& subtitleLabel() const { return *subtitle_; }
     StatusStrip& status() const { return *status_; }
+    ErrorNote& errorNote() const { return *errorNote_; }
     Switch& soundsSwitch() const { return *switch_; }
     QScrollArea& boardList() const { return *list_; }
     const std::vector<BoardRow*>& rows() const { return rows_; }
@@ -74,6 +76,7 @@ private:
     ElidedLabel* subtitle_ = nullptr;
     Switch* switch_ = nullptr;
     StatusStrip* status_ = nullptr;
+    ErrorNote* errorNote_ = nullptr;
     QScrollArea* list_ = nullptr;
     QVBoxLayout* rowsLayout_ = nullptr;
     std::vector<BoardRow*> rows_;

@@ -3,6 +3,7 @@
 #include "app/AppModel.h"
 #include "ui/app/Windows.h"
 #include "ui/controls/ElidedLabel.h"
+#include "ui/controls/ErrorNote.h"
 #include "ui/controls/Pill.h"
 #include "ui/controls/Slider.h"
 #include "ui/controls/Switch.h"
@@ -131,6 +132,8 @@ QWidget* SimpleWindow::makeBoardColumn() {
     status_->setParent(column);
     status_->hide();
     layout->addWidget(status_);
+    errorNote_ = new ErrorNote(model_, column);
+    layout->addWidget(errorNote_);
 
     scroll_ = new QScrollArea(column);
     scroll_->setFrameShape(QFrame::NoFrame);

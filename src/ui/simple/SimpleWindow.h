@@ -27,6 +27,7 @@ namespace tessul {
 class AppModel;
 class BoardCard;
 class ElidedLabel;
+class ErrorNote;
 class Pill;
 class Slider;
 class StatusStrip;
@@ -66,6 +67,7 @@ public:
     QLabel* settingsLink() const { return settingsLink_; }
     QScrollArea* boardScroll() const { return scroll_; }
     StatusStrip* statusStrip() const { return status_; }
+    ErrorNote* errorNote() const { return errorNote_; }
     Switch* soundsSwitch() const { return switch_; }
     QToolButton* quitButton() const { return quit_; }
 
@@ -101,6 +103,7 @@ private:
 
     bool standalone_ = false;
     StatusStrip* status_ = nullptr;
+    ErrorNote* errorNote_ = nullptr;
     Switch* switch_ = nullptr;
     QToolButton* quit_ = nullptr;
 
