@@ -106,5 +106,17 @@ void BM_KeyPathWhileTheOutputIsBuilt(benchmark::State& state) {
 }
 BENCHMARK(BM_KeyPathWhileTheOutputIsBuilt)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// What the recorder's start asks of the input on the main thread: the source's
+// format, then the stream.
+void BM_RecorderStartOnASilentServer(benchmark::State& state) {
+    SilentSession session;
+    PulseInput input;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(input.format());
+        benchmark::DoNotOptimize(input.start([](const float*, std::size_t, std::uint32_t) {}));
+    }
+}
+BENCHMARK(BM_RecorderStartOnASilentServer)->Iterations(20)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 } // namespace tessul

@@ -26,12 +26,12 @@ public:
 
     virtual ~AudioInput() = default;
 
-    // Looks up the default source now and tells its format; the next start() captures
-    // from that source in exactly that format. Absent when there is no server or no
-    // default source. Waits at most 2 s.
+    // The format of the default source as the server last told it; the next start()
+    // captures from that source in exactly that format. Absent when there is no server
+    // or no default source. Never waits for the server.
     virtual std::optional<InputFormat> format() = 0;
-    // Starts capturing from the source that format() found. False when there is none or
-    // its stream is not ready within 2 s; nothing is delivered then.
+    // Starts capturing from the source that format() told. False when there is none;
+    // a stream that the server then refuses delivers nothing. Never waits.
     virtual bool start(Capture capture) = 0;
     // Stops capturing; harmless when stopped. Once it returns, no capture runs.
     virtual void stop() = 0;

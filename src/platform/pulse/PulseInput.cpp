@@ -1,44 +1,42 @@
 #include "platform/pulse/PulseInput.h"
 
-#include <algorithm>
-#include <chrono>
-
 namespace tessul {
 
 namespace {
 
-// The milliseconds left of a wait that began at `start`.
-int remaining(std::chrono::steady_clock::time_point start) {
-    const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
-                           std::chrono::steady_clock::now() - start)
-                           .count();
-    return std::max(1, PulseInput::limitMs - static_cast<int>(spent));
-}
+constexpr pa_usec_t retryMicros = 1'000'000;
+// A server that takes the connection but does not answer within this is tried anew.
+constexpr pa_usec_t answerMicros = 3'000'000;
 
 } // namespace
 
 PulseInput::PulseInput(std::string appName)
-    : appName_(std::move(appName)), loop_(std::make_unique<PulseLoop>("tessul-recorder")) {}
+    : appName_(std::move(appName)), loop_(std::make_unique<PulseLoop>("tessul-recorder")) {
+    PulseLock lock(*loop_);
+    connectLocked();
+}
 
 PulseInput::~PulseInput() {
-    PulseLock lock(*loop_);
-    closeLocked();
-    loop_->disconnect();
+    {
+        PulseLock lock(*loop_);
+        closeLocked();
+        if (retry_ != nullptr) {
+            loop_->api()->time_free(retry_);
+            retry_ = nullptr;
+        }
+        loop_->disconnect();
+    }
+    loop_.reset();
+}
+
+bool PulseInput::readyLocked() const {
+    return loop_->context() != nullptr &&
+           pa_context_get_state(loop_->context()) == PA_CONTEXT_READY;
 }
 
 std::optional<InputFormat> PulseInput::format() {
-    const auto start = std::chrono::steady_clock::now();
     PulseLock lock(*loop_);
-    found_ = false;
-    if (!connectedLocked(remaining(start))) {
-        return std::nullopt;
-    }
-    // The special name resolves to the default source on the server's side, so that
-    // one round trip gives its real name, sample spec and channel map.
-    pa_operation* op = pa_context_get_source_info_by_name(loop_->context(), "@DEFAULT_SOURCE@",
-                                                          &PulseInput::onSource, this);
-    if (!finishLocked(op, remaining(start)) || !found_) {
-        found_ = false;
+    if (!readyLocked() || !found_) {
         return std::nullopt;
     }
     return InputFormat{static_cast<double>(spec_.rate), spec_.channels};
@@ -47,7 +45,7 @@ std::optional<InputFormat> PulseInput::format() {
 bool PulseInput::start(Capture capture) {
     PulseLock lock(*loop_);
     closeLocked();
-    if (!found_ || !connectedLocked(0)) {
+    if (!found_ || !readyLocked()) {
         return false;
     }
     pa_sample_spec spec = spec_;
@@ -68,14 +66,10 @@ bool PulseInput::start(Capture capture) {
     attr.prebuf = static_cast<std::uint32_t>(-1);
     attr.minreq = static_cast<std::uint32_t>(-1);
     attr.fragsize = static_cast<std::uint32_t>(fragmentFrames * pa_frame_size(&spec));
+    // Not waited for: the frames come as the stream runs, and a stream that fails
+    // delivers none.
     if (pa_stream_connect_record(stream_, sourceName_.c_str(), &attr, PA_STREAM_ADJUST_LATENCY) <
         0) {
-        closeLocked();
-        return false;
-    }
-    const bool settled = loop_->waitUntil(
-        [this] { return pa_stream_get_state(stream_) != PA_STREAM_CREATING; }, limitMs);
-    if (!settled || pa_stream_get_state(stream_) != PA_STREAM_READY) {
         closeLocked();
         return false;
     }
@@ -85,6 +79,15 @@ bool PulseInput::start(Capture capture) {
 void PulseInput::stop() {
     PulseLock lock(*loop_);
     closeLocked();
+}
+
+bool PulseInput::sync(int limitMs) {
+    PulseLock lock(*loop_);
+    if (!loop_->waitUntil([this] { return readyLocked(); }, limitMs)) {
+        return false;
+    }
+    const std::uint64_t wanted = queryLocked();
+    return loop_->waitUntil([this, wanted] { return looksDone_ >= wanted; }, limitMs);
 }
 
 std::uint32_t PulseInput::grantedFragmentFrames() {
@@ -97,32 +100,104 @@ std::uint32_t PulseInput::grantedFragmentFrames() {
     return attr != nullptr && frame > 0 ? static_cast<std::uint32_t>(attr->fragsize / frame) : 0;
 }
 
-bool PulseInput::connectedLocked(int limit) {
-    pa_context* context = loop_->context();
-    if (context != nullptr && pa_context_get_state(context) == PA_CONTEXT_READY) {
-        return true;
-    }
-    if (limit == 0) {
-        return false;
-    }
+void PulseInput::connectLocked() {
     // A stream of the old context would outlive it.
     closeLocked();
-    return loop_->connect(appName_, nullptr, nullptr, limit);
+    asking_ = false;
+    again_ = false;
+    found_ = false;
+    scheduleRetryLocked(loop_->connect(appName_, &PulseInput::onContextState, this, 0)
+                            ? answerMicros
+                            : retryMicros);
 }
 
-bool PulseInput::finishLocked(pa_operation* op, int limit) {
-    if (op == nullptr) {
-        return false;
+void PulseInput::scheduleRetryLocked(pa_usec_t after) {
+    if (retry_ != nullptr) {
+        loop_->api()->time_free(retry_);
+        retry_ = nullptr;
     }
-    pa_operation_set_state_callback(op, &PulseInput::onOperation, this);
-    const bool done = loop_->waitUntil(
-        [op] { return pa_operation_get_state(op) != PA_OPERATION_RUNNING; }, limit);
-    pa_operation_set_state_callback(op, nullptr, nullptr);
-    if (!done) {
-        pa_operation_cancel(op);
+    if (loop_->context() != nullptr) {
+        retry_ = pa_context_rttime_new(loop_->context(), pa_rtclock_now() + after,
+                                       &PulseInput::onRetry, this);
+    }
+}
+
+void PulseInput::onRetry(pa_mainloop_api* api, pa_time_event* event, const struct timeval*,
+                         void* self) {
+    auto* input = static_cast<PulseInput*>(self);
+    api->time_free(event);
+    input->retry_ = nullptr;
+    if (!input->readyLocked()) {
+        input->connectLocked();
+    }
+}
+
+void PulseInput::onContextState(pa_context* context, void* self) {
+    auto* input = static_cast<PulseInput*>(self);
+    const pa_context_state_t state = pa_context_get_state(context);
+    if (state == PA_CONTEXT_READY) {
+        pa_context_set_subscribe_callback(context, &PulseInput::onEvent, self);
+        const auto mask = static_cast<pa_subscription_mask_t>(PA_SUBSCRIPTION_MASK_SOURCE |
+                                                              PA_SUBSCRIPTION_MASK_SERVER);
+        if (pa_operation* op = pa_context_subscribe(context, mask, nullptr, nullptr)) {
+            pa_operation_unref(op);
+        }
+        input->queryLocked();
+    } else if (!PA_CONTEXT_IS_GOOD(state)) {
+        input->found_ = false;
+        input->asking_ = false;
+        input->again_ = false;
+        input->scheduleRetryLocked(retryMicros);
+    }
+}
+
+void PulseInput::onEvent(pa_context*, pa_subscription_event_type_t, std::uint32_t, void* self) {
+    static_cast<PulseInput*>(self)->queryLocked();
+}
+
+std::uint64_t PulseInput::queryLocked() {
+    if (asking_) {
+        again_ = true;
+        return looksStarted_ + 1;
+    }
+    // The special name resolves to the default source on the server's side, so that
+    // one round trip gives its real name, sample spec and channel map.
+    pa_operation* op = pa_context_get_source_info_by_name(loop_->context(), "@DEFAULT_SOURCE@",
+                                                          &PulseInput::onSource, this);
+    if (op == nullptr) {
+        return looksStarted_;
     }
     pa_operation_unref(op);
-    return done;
+    asking_ = true;
+    pendingFound_ = false;
+    return ++looksStarted_;
+}
+
+void PulseInput::onSource(pa_context*, const pa_source_info* info, int eol, void* self) {
+    auto* input = static_cast<PulseInput*>(self);
+    if (eol == 0 && info != nullptr) {
+        input->pendingName_ = info->name != nullptr ? info->name : "";
+        input->pendingSpec_ = info->sample_spec;
+        input->pendingMap_ = info->channel_map;
+        input->pendingFound_ = !input->pendingName_.empty() && info->sample_spec.rate > 0 &&
+                               info->sample_spec.channels > 0 &&
+                               pa_channel_map_valid(&info->channel_map) != 0 &&
+                               info->channel_map.channels == info->sample_spec.channels;
+        return;
+    }
+    // The end of the answer, or an error (no default source): the last answer holds
+    // until this one is whole.
+    input->found_ = input->pendingFound_;
+    input->sourceName_ = input->pendingName_;
+    input->spec_ = input->pendingSpec_;
+    input->map_ = input->pendingMap_;
+    input->asking_ = false;
+    ++input->looksDone_;
+    input->loop_->signal();
+    if (input->again_) {
+        input->again_ = false;
+        input->queryLocked();
+    }
 }
 
 void PulseInput::closeLocked() {
@@ -137,25 +212,7 @@ void PulseInput::closeLocked() {
     capture_ = nullptr;
 }
 
-void PulseInput::onSource(pa_context*, const pa_source_info* info, int eol, void* self) {
-    auto* input = static_cast<PulseInput*>(self);
-    if (eol != 0 || info == nullptr) {
-        return;
-    }
-    input->sourceName_ = info->name != nullptr ? info->name : "";
-    input->spec_ = info->sample_spec;
-    input->map_ = info->channel_map;
-    input->found_ = !input->sourceName_.empty() && info->sample_spec.rate > 0 &&
-                    info->sample_spec.channels > 0 &&
-                    pa_channel_map_valid(&info->channel_map) != 0 &&
-                    info->channel_map.channels == info->sample_spec.channels;
-}
-
 void PulseInput::onStreamState(pa_stream*, void* self) {
-    static_cast<PulseInput*>(self)->loop_->signal();
-}
-
-void PulseInput::onOperation(pa_operation*, void* self) {
     static_cast<PulseInput*>(self)->loop_->signal();
 }
 

@@ -39,11 +39,12 @@ TEST_F(PulseInputTest, CapturesTheDefaultSourceInItsOwnRateAndChannelCount) {
     for (const Case& c : {Case{"mic44.in", {44100, 2}}, Case{"mic48.in", {48000, 1}}}) {
         SCOPED_TRACE(c.source);
         useSource(c.source);
+        ASSERT_TRUE(input.sync(5000));
         EXPECT_EQ(input.format(), c.format);
         Seen seen;
         ASSERT_TRUE(input.start(seen.capture()));
-        EXPECT_EQ(input.grantedFragmentFrames(), PulseInput::fragmentFrames);
         ASSERT_TRUE(eventually([&] { return seen.frames > 3 * PulseInput::fragmentFrames; }));
+        EXPECT_EQ(input.grantedFragmentFrames(), PulseInput::fragmentFrames);
         input.stop();
         EXPECT_EQ(seen.channels, c.format.channels) << "never mixed down";
         EXPECT_LE(seen.largest, PulseInput::fragmentFrames);
@@ -54,6 +55,7 @@ TEST_F(PulseInputTest, CapturesTheDefaultSourceInItsOwnRateAndChannelCount) {
 TEST_F(PulseInputTest, NoCaptureRunsOnceStopHasReturned) {
     useSource("mic44.in");
     PulseInput input;
+    ASSERT_TRUE(input.sync(5000));
     for (int round = 0; round < 8; ++round) {
         SCOPED_TRACE(round);
         ASSERT_TRUE(input.format());
@@ -79,14 +81,16 @@ class PulseInputRecovery : public test::OwnPulse {};
 TEST_F(PulseInputRecovery, AfterTheServerIsLostTheNextRecordingReachesItsReplacement) {
     PulseInput input;
     Seen before;
+    ASSERT_TRUE(input.sync(5000));
     ASSERT_TRUE(input.format());
     ASSERT_TRUE(input.start(before.capture()));
     daemon_->kill();
-    EXPECT_FALSE(input.format()) << "no server";
+    EXPECT_TRUE(eventually([&] { return !input.format(); })) << "no server";
     EXPECT_FALSE(input.start(before.capture()));
     input.stop();
 
     ASSERT_TRUE(daemon_->start({sink}));
+    EXPECT_TRUE(input.sync(10000)) << "found again without asking";
     EXPECT_EQ(input.format(), (InputFormat{48000, 2}));
     Seen after;
     ASSERT_TRUE(input.start(after.capture()));

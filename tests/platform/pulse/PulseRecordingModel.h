@@ -20,7 +20,10 @@ inline std::unique_ptr<AppModel> startPulseRecordingModel(const TempHome& home) 
     services.output = std::make_unique<NullOutput>();
     services.devices = std::make_unique<NullDevices>();
     services.session = std::make_unique<NullSessionState>();
-    services.input = std::make_unique<PulseInput>();
+    // Knows the default source before the model starts.
+    auto input = std::make_unique<PulseInput>();
+    input->sync(5000);
+    services.input = std::move(input);
     services.settingsFile = QString::fromStdString((home.dataHome() / "settings.ini").string());
     auto model = std::make_unique<AppModel>(std::move(services));
     model->start();

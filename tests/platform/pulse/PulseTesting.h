@@ -64,6 +64,7 @@ protected:
         warm_.reset();
         flowing_ = false;
         warm_ = std::make_unique<PulseInput>();
+        ASSERT_TRUE(warm_->sync(5000));
         ASSERT_TRUE(warm_->format());
         auto& flowing = flowing_;
         ASSERT_TRUE(

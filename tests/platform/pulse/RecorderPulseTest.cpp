@@ -50,12 +50,20 @@ protected:
         return player;
     }
 
+    // Makes `source` the default, and waits until the recorder's input knows it.
+    void use(const std::string& source) {
+        useSource(source);
+        ASSERT_TRUE(input_->sync(5000));
+    }
+
     test::TempFolder folder_;
-    Recorder recorder_{std::make_unique<PulseInput>()};
+    std::unique_ptr<PulseInput> ownInput_ = std::make_unique<PulseInput>();
+    PulseInput* input_ = ownInput_.get();
+    Recorder recorder_{std::move(ownInput_)};
 };
 
 TEST_F(RecorderPulseTest, KeepsTheLeftChannelOfAStereoSourceAndConvertsItTo48kHz) {
-    useSource("mic44.in");
+    use("mic44.in");
     ASSERT_TRUE(recorder_.start(3));
     const auto started = std::chrono::steady_clock::now();
     const auto player = play("mic44", 44100, 2, leftTrack(3, false));
@@ -74,7 +82,7 @@ TEST_F(RecorderPulseTest, KeepsTheLeftChannelOfAStereoSourceAndConvertsItTo48kHz
 }
 
 TEST_F(RecorderPulseTest, A48kHzMonoSourceGivesItsFramesUnchanged) {
-    useSource("mic48.in");
+    use("mic48.in");
     // Half a second of noise that never touches zero, so that its start shows.
     std::mt19937 random(7);
     std::uniform_real_distribution<float> magnitude(0.1f, 0.5f);
@@ -94,7 +102,7 @@ TEST_F(RecorderPulseTest, A48kHzMonoSourceGivesItsFramesUnchanged) {
 }
 
 TEST_F(RecorderPulseTest, PastTheLimitTheLevelReadsZeroWhileTheSourceGoesOn) {
-    useSource("mic44.in");
+    use("mic44.in");
     const auto player = play("mic44", 44100, 2, leftTrack(4, true));
     // The tone is on the monitor once a long take hears it.
     ASSERT_TRUE(recorder_.start(10));
@@ -112,7 +120,7 @@ TEST_F(RecorderPulseTest, PastTheLimitTheLevelReadsZeroWhileTheSourceGoesOn) {
 }
 
 TEST_F(RecorderPulseTest, ASecondStartKeepsTheFirstCapture) {
-    useSource("mic44.in");
+    use("mic44.in");
     ASSERT_TRUE(recorder_.start(3));
     std::this_thread::sleep_for(500ms);
     EXPECT_TRUE(recorder_.start(3));

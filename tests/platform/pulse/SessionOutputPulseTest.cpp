@@ -35,6 +35,8 @@ TEST(SessionOutputOnASilentServer, NothingWaitsForItAndSoundComesWhenARealOneAns
     EXPECT_TRUE(services.output->start()) << "the stream is on its way, not waited for";
     EXPECT_FALSE(services.output->isRunning());
     EXPECT_FALSE(services.devices->serverAnswers());
+    EXPECT_FALSE(services.input->format());
+    EXPECT_FALSE(services.input->start([](const float*, std::size_t, std::uint32_t) {}));
 
     silent.reset();
     ASSERT_TRUE(daemon.start({"sink_name=out rate=48000 format=float32le channels=2"}));
@@ -42,6 +44,7 @@ TEST(SessionOutputOnASilentServer, NothingWaitsForItAndSoundComesWhenARealOneAns
                            20000));
     EXPECT_TRUE(eventually([&] { return renderer.rendered() > 0; }));
     EXPECT_TRUE(eventually([&] { return services.devices->serverAnswers(); }, 10000));
+    EXPECT_TRUE(eventually([&] { return services.input->format().has_value(); }, 10000));
     services = AppServices{};
     daemon.stop();
     std::error_code ignored;
