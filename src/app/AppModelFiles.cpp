@@ -11,9 +11,6 @@
 
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <QFile>
-#include <QSaveFile>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -96,20 +93,8 @@ void AppModel::exportBoard(const std::filesystem::path& file) {
         return;
     }
     // An atomic replace: a failed export leaves the file it was replacing as it was.
-    QSaveFile out(QFile::decodeName(file.c_str()));
-    if (!out.open(QIODevice::WriteOnly)) {
-        setLastError(couldNotSave + out.errorString());
-        return;
-    }
-    const auto size = static_cast<qint64>(bytes.size());
-    if (out.write(bytes.data(), size) != size) {
-        const QString why = out.errorString();
-        out.cancelWriting();
-        setLastError(couldNotSave + why);
-        return;
-    }
-    if (!out.commit()) {
-        setLastError(couldNotSave + out.errorString());
+    if (const std::error_code error = AtomicFile::write(file, bytes)) {
+        setLastError(couldNotSave + FileErrors::reason(error) + QLatin1Char('.'));
         return;
     }
     if (!missing.empty()) {

@@ -5,7 +5,10 @@
 #include "core/BoardFile.h"
 #include "core/Limits.h"
 
+#include <csignal>
 #include <map>
+
+#include <sys/resource.h>
 
 namespace tessul {
 namespace {
@@ -225,6 +228,20 @@ TEST_F(AppModelFiles, aFailedExportSaysWhyAndLeavesTheOldFile) {
     model->exportBoard(old);
     ASSERT_TRUE(model->lastError());
     EXPECT_TRUE(model->lastError()->startsWith("Couldn't save the board: "));
+    EXPECT_EQ(test::contents(old), "the old file");
+
+    // A disk that fills up while the file is written: the old file stays whole.
+    model->undo();
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    rlimit full = limit;
+    full.rlim_cur = 0;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    model->exportBoard(old);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(model->lastError(), "Couldn't save the board: the file is too large.");
     EXPECT_EQ(test::contents(old), "the old file");
 }
 
