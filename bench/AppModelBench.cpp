@@ -75,12 +75,7 @@ void BM_KeyPathDuringSliderDrag(benchmark::State& state) {
     constexpr int keys = 1000;
     std::vector<double> micros;
     for (auto _ : state) {
-        bench::StampedKeys typed([&](std::uint64_t stamp) {
-            m.keys->send(bench::typedKeyCodes[micros.size() % std::size(bench::typedKeyCodes)],
-                         true, stamp);
-            micros.push_back(static_cast<double>(HostClock::nowNanos() - stamp) / 1e3);
-            m.output->pull(0);
-        });
+        bench::StampedKeys typed([&](std::uint64_t stamp) { m.typeStamped(stamp, micros); });
         if (!typed.open()) {
             state.SkipWithError("no pipe");
             return;
@@ -102,10 +97,7 @@ void BM_KeyPathDuringSliderDrag(benchmark::State& state) {
         state.SkipWithError("no key reached the model");
         return;
     }
-    state.counters["keys"] = static_cast<double>(micros.size());
-    state.counters["median_us"] = bench::percentile(micros, 0.5);
-    state.counters["p95_us"] = bench::percentile(micros, 0.95);
-    state.counters["max_us"] = *std::max_element(micros.begin(), micros.end());
+    bench::delayCounters(state, micros);
 }
 BENCHMARK(BM_KeyPathDuringSliderDrag)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -84,12 +84,7 @@ void BM_KeyToRingWhileABoardImports(benchmark::State& state) {
     double importMillis = 0;
     for (auto _ : state) {
         micros.clear();
-        bench::StampedKeys typed([&](std::uint64_t stamp) {
-            m.keys->send(bench::typedKeyCodes[micros.size() % std::size(bench::typedKeyCodes)],
-                         true, stamp);
-            micros.push_back(static_cast<double>(HostClock::nowNanos() - stamp) / 1e3);
-            m.output->pull(0);
-        });
+        bench::StampedKeys typed([&](std::uint64_t stamp) { m.typeStamped(stamp, micros); });
         if (!typed.open()) {
             state.SkipWithError("no pipe");
             return;
@@ -122,15 +117,12 @@ void BM_KeyToRingWhileABoardImports(benchmark::State& state) {
         state.SkipWithError("no key reached the model");
         return;
     }
-    state.counters["keys"] = static_cast<double>(micros.size());
+    bench::delayCounters(state, micros);
     state.counters["imports"] = imports;
     state.counters["imported"] = imported;
     if (imports > 1) {
         state.counters["import_ms"] = importMillis / (imports - 1);
     }
-    state.counters["median_us"] = bench::percentile(micros, 0.5);
-    state.counters["p99_us"] = bench::percentile(micros, 0.99);
-    state.counters["max_us"] = *std::max_element(micros.begin(), micros.end());
     if (file) {
         std::filesystem::remove(*file);
     }

@@ -7,6 +7,7 @@
 #include "app/AppModel.h"
 #include "app/FakeAudioOutput.h"
 #include "app/FakeKeySource.h"
+#include "app/platform/HostClock.h"
 #include "platform/null/NullInput.h"
 #include "platform/null/NullSessionState.h"
 #include "support/QtApp.h"
@@ -15,8 +16,13 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace tessul::bench {
+
+// Letters, digits, space, return and backspace, as typing reaches them.
+constexpr std::int64_t typedKeyCodes[] = {4,  14, 37, 31, 49, 13, 15, 2,
+                                          36, 51, 0,  1,  18, 19, 45, 46};
 
 struct ModelOnRealPacks {
     ModelOnRealPacks() {
@@ -38,15 +44,20 @@ struct ModelOnRealPacks {
                         std::chrono::milliseconds(60000));
     }
 
+    // Plays the next of typedKeyCodes as a key stamped at `stamp`, notes its delay from
+    // the stamp to its record in the ring (microseconds) and drains the ring, as the
+    // audio thread would.
+    void typeStamped(std::uint64_t stamp, std::vector<double>& micros) {
+        keys->send(typedKeyCodes[micros.size() % std::size(typedKeyCodes)], true, stamp);
+        micros.push_back(static_cast<double>(HostClock::nowNanos() - stamp) / 1e3);
+        output->pull(0);
+    }
+
     test::TempHome home;
     test::ScopedEnv packs{"TESSUL_PACKS", TESSUL_PACKS_DIR};
     test::FakeKeySource* keys = nullptr;
     test::FakeAudioOutput* output = nullptr;
     std::unique_ptr<AppModel> model;
 };
-
-// Letters, digits, space, return and backspace, as typing reaches them.
-constexpr std::int64_t typedKeyCodes[] = {4,  14, 37, 31, 49, 13, 15, 2,
-                                          36, 51, 0,  1,  18, 19, 45, 46};
 
 } // namespace tessul::bench

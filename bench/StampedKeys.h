@@ -3,7 +3,10 @@
 // a key that waits behind the loop's other work counts that wait.
 #pragma once
 
+#include "Percentile.h"
 #include "app/platform/HostClock.h"
+
+#include <benchmark/benchmark.h>
 
 #include <QSocketNotifier>
 
@@ -15,6 +18,7 @@
 #include <thread>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace tessul::bench {
 
@@ -80,5 +84,15 @@ private:
     std::thread typist_;
     std::atomic<bool> done_{false};
 };
+
+// The key path's figures of a run: how many keys, and their median, 95th and 99th
+// percentile and worst delay in microseconds.
+inline void delayCounters(benchmark::State& state, const std::vector<double>& micros) {
+    state.counters["keys"] = static_cast<double>(micros.size());
+    state.counters["median_us"] = percentile(micros, 0.5);
+    state.counters["p95_us"] = percentile(micros, 0.95);
+    state.counters["p99_us"] = percentile(micros, 0.99);
+    state.counters["max_us"] = percentile(micros, 1);
+}
 
 } // namespace tessul::bench

@@ -108,11 +108,7 @@ void BM_KeyToRingWithTheStudio(benchmark::State& state) {
         state.SkipWithError("no key reached the model");
         return;
     }
-    state.counters["keys"] = static_cast<double>(micros.size());
-    state.counters["median_us"] = bench::percentile(micros, 0.5);
-    state.counters["p95_us"] = bench::percentile(micros, 0.95);
-    state.counters["p99_us"] = bench::percentile(micros, 0.99);
-    state.counters["max_us"] = *std::max_element(micros.begin(), micros.end());
+    bench::delayCounters(state, micros);
     if (shown) {
         state.counters["caps_lit"] = lit;
     }

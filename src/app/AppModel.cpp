@@ -199,26 +199,25 @@ QString someNames(const std::vector<std::string>& names) {
 } // namespace
 
 QString AppModel::damageNotice() const {
+    // "One of your boards could not be read and was set aside: a.json." and the like.
+    const auto unread = [](const std::vector<std::string>& names, const QString& what,
+                           const QString& one, const QString& many) {
+        const QString count =
+            names.size() == 1 ? QStringLiteral("One") : QString::number(names.size());
+        return QStringLiteral("%1 of your %2 could not be read%3: %4.")
+            .arg(count, what, names.size() == 1 ? one : many, someNames(names));
+    };
     QStringList parts;
-    if (const auto& boards = store_->unreadable(); boards.size() == 1) {
-        parts << QStringLiteral("One of your boards could not be read and was set aside: %1.")
-                     .arg(someNames(boards));
-    } else if (!boards.empty()) {
-        parts << QStringLiteral("%1 of your boards could not be read and were set aside: %2.")
-                     .arg(boards.size())
-                     .arg(someNames(boards));
+    if (const auto& boards = store_->unreadable(); !boards.empty()) {
+        parts << unread(boards, QStringLiteral("boards"), QStringLiteral(" and was set aside"),
+                        QStringLiteral(" and were set aside"));
     }
     if (library_->indexSetAside()) {
         parts << QStringLiteral("The list of your recordings could not be read and was set "
                                 "aside as index.json.bad.");
     }
-    if (const auto& samples = library_->unreadable(); samples.size() == 1) {
-        parts << QStringLiteral("One of your recordings could not be read: %1.")
-                     .arg(someNames(samples));
-    } else if (!samples.empty()) {
-        parts << QStringLiteral("%1 of your recordings could not be read: %2.")
-                     .arg(samples.size())
-                     .arg(someNames(samples));
+    if (const auto& samples = library_->unreadable(); !samples.empty()) {
+        parts << unread(samples, QStringLiteral("recordings"), {}, {});
     }
     return parts.join(QLatin1Char(' '));
 }
