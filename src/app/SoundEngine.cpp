@@ -130,7 +130,13 @@ void SoundEngine::process(std::uint32_t frames, std::uint32_t glide, float* left
     core_.mix(frames, left, right);
     room_.process(frames, left, right);
     limiter_.process(frames, left, right);
-    // A volume change glides over one buffer instead of clicking.
+    // A volume change glides over one buffer instead of clicking; there is no click to
+    // avoid when nothing sounded before.
+    if (quiet_) {
+        appliedVolume_ = volume;
+    }
+    quiet_ = std::all_of(left, left + frames, [](float v) { return v == 0.0f; }) &&
+             std::all_of(right, right + frames, [](float v) { return v == 0.0f; });
     const float start = appliedVolume_;
     const float step = glide > 0 ? (volume - start) / static_cast<float>(glide) : 0.0f;
     for (std::uint32_t i = 0; i < frames; ++i) {
@@ -143,10 +149,6 @@ void SoundEngine::process(std::uint32_t frames, std::uint32_t glide, float* left
 
 void SoundEngine::render(std::uint32_t frames, float* left, float* right,
                          std::uint64_t nowNanos) noexcept {
-    if (!rendered_) {
-        appliedVolume_ = volume_.load(std::memory_order_relaxed);
-        rendered_ = true;
-    }
     std::uint64_t staleBefore = 0;
     // Only a buffer with a time tells how late it is.
     if (fresh_.exchange(false, std::memory_order_acquire) && nowNanos != 0) {
@@ -169,6 +171,7 @@ void SoundEngine::render(std::uint32_t frames, float* left, float* right,
     room_.save(call.room);
     call.limiter = limiter_;
     call.appliedVolume = appliedVolume_;
+    call.quiet = quiet_;
     const int started =
         core_.startQueued(nowNanos, call.starts.data(), Call::startsKept, staleBefore);
     call.startCount = std::min(started, Call::startsKept);
@@ -215,6 +218,7 @@ bool SoundEngine::rewind(std::uint32_t frames) noexcept {
     room_.restore(call.room);
     limiter_ = call.limiter;
     appliedVolume_ = call.appliedVolume;
+    quiet_ = call.quiet;
     for (int i = 0; i < call.startCount; ++i) {
         core_.startAgain(call.starts[static_cast<std::size_t>(i)]);
     }

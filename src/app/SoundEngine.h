@@ -91,10 +91,11 @@ private:
     RoomReverb room_{AudioOutput::sampleRate};
     PeakLimiter limiter_{AudioOutput::sampleRate};
     std::atomic<float> volume_{1};
-    // Audio thread. The first render takes the volume as it is, so that a quiet
-    // setting is quiet from the first sound; later changes glide.
+    // Audio thread. A change of volume glides while sound plays; after silence (and
+    // at the start) the next sound begins at the volume as it is, so that a quiet
+    // setting is quiet from the first key.
     float appliedVolume_ = 1;
-    bool rendered_ = false;
+    bool quiet_ = true; // the last buffer was silent
     // A new stream is on its way: its first render drops the voices gone stale.
     std::atomic<bool> fresh_{false};
     std::unique_ptr<VoiceBank> bank_;
@@ -114,6 +115,7 @@ private:
         RoomReverb::Snapshot room;
         PeakLimiter limiter;
         float appliedVolume = 1;
+        bool quiet = true;
         std::array<tessul_event, startsKept> starts{};
         int startCount = 0;
         bool complete = true; // every voice it started is in `starts`

@@ -68,5 +68,24 @@ TEST_F(OwnPulse, AKeyTypedWhileTheStreamIsBeingBuiltIsHeard) {
     EXPECT_EQ(engine.core().keysStarted(), 1);
 }
 
+TEST_F(OwnPulse, TheFirstKeyHasTheVolumeSetBeforeIt) {
+    test::ensureQtApp();
+    test::MonitorRecorder monitor("out.monitor");
+    ASSERT_TRUE(monitor.recording());
+    PulseDevices devices;
+    SoundEngine engine(std::make_unique<PulseOutput>(), devices);
+    engine.setVolume(0.04f);
+    auto bank = std::make_unique<VoiceBank>();
+    bank->add("click", {std::vector<float>(4800, 0.5f)});
+    engine.setBank(std::move(bank));
+    ASSERT_TRUE(engine.ensureRunning());
+    const std::uint64_t at = HostClock::nowNanos();
+    ASSERT_TRUE(engine.core().play(engine.bank()->pool("click")[0], 1, 0, 1, at, VoiceStage::none));
+    ASSERT_TRUE(eventually([&] { return monitor.firstAbove(0.01f, at).has_value(); }))
+        << monitor.around(at);
+    test::pumpFor(std::chrono::milliseconds(200));
+    EXPECT_LT(monitor.peakSince(at - 20'000'000), 0.5f * 0.04f * 1.05f) << monitor.around(at);
+}
+
 } // namespace
 } // namespace tessul

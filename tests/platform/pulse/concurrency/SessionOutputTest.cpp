@@ -1,8 +1,9 @@
 // The session's output, set up on a worker: the main thread asks and goes on, while
-// the worker waits for a server that may never answer.
+// the worker waits for a server that may never answer. No server needed; here for
+// the ThreadSanitizer build.
 #include "platform/SessionOutput.h"
 
-#include "platform/pulse/support/Eventually.h"
+#include "Eventually.h"
 
 #include <gtest/gtest.h>
 
