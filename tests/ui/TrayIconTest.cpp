@@ -59,14 +59,19 @@ TEST_F(TrayIconTest, ThePanelTellsWhatCouldNotBeSavedUntilOK) {
     const int height = window.height();
     EXPECT_FALSE(panel.errorNote().isVisibleTo(&panel));
 
-    const QString error =
-        QStringLiteral("Couldn't save the board \u201cDeep (mine)\u201d: the disk is full.");
+    const QString error = QStringLiteral(
+        "2 of your boards could not be read and were set aside: Deep (mine) and a much "
+        "longer name.json, Soft (mine).json. The list of your recordings could not be read "
+        "and was set aside as index.json.bad.");
     model->setLastError(error);
     window.show();
     ASSERT_TRUE(panel.errorNote().isVisible());
     EXPECT_EQ(panel.errorNote().text()->text(), error);
     EXPECT_GT(window.height(), height);
     EXPECT_EQ(window.height(), panel.height());
+    // Every line of the text fits.
+    WrappedLabel* text = panel.errorNote().text();
+    EXPECT_GE(text->height(), text->heightForWidth(text->width()));
 
     QTest::mouseClick(panel.errorNote().okButton(), Qt::LeftButton);
     EXPECT_FALSE(model->lastError());
