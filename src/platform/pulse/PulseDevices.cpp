@@ -6,10 +6,6 @@ namespace tessul {
 
 namespace {
 
-constexpr pa_usec_t retryMicros = 1'000'000;
-// A server that takes the connection but does not answer within this is tried anew.
-constexpr pa_usec_t answerMicros = 3'000'000;
-
 bool isHeadphonePort(const pa_sink_port_info* port) {
     if (port == nullptr) {
         return false;
@@ -44,10 +40,6 @@ PulseDevices::PulseDevices(std::string appName, int waitMs)
 PulseDevices::~PulseDevices() {
     {
         PulseLock lock(*loop_);
-        if (retry_ != nullptr) {
-            loop_->api()->time_free(retry_);
-            retry_ = nullptr;
-        }
         loop_->disconnect();
     }
     loop_.reset();
@@ -76,30 +68,7 @@ bool PulseDevices::sync(int limitMs) {
 void PulseDevices::connectLocked() {
     outstanding_ = 0;
     again_ = false;
-    // The attempt either fails at once or is looked at again after a while.
-    scheduleRetryLocked(loop_->connect(appName_, &PulseDevices::onContextState, this, 0)
-                            ? answerMicros
-                            : retryMicros);
-}
-
-void PulseDevices::scheduleRetryLocked(pa_usec_t after) {
-    if (retry_ != nullptr || loop_->context() == nullptr) {
-        return;
-    }
-    retry_ = pa_context_rttime_new(loop_->context(), pa_rtclock_now() + after,
-                                   &PulseDevices::onRetry, this);
-}
-
-void PulseDevices::onRetry(pa_mainloop_api* api, pa_time_event* event, const struct timeval*,
-                           void* self) {
-    auto* devices = static_cast<PulseDevices*>(self);
-    api->time_free(event);
-    devices->retry_ = nullptr;
-    pa_context* context = devices->loop_->context();
-    if (context != nullptr && pa_context_get_state(context) == PA_CONTEXT_READY) {
-        return;
-    }
-    devices->connectLocked();
+    loop_->keepConnected(appName_, &PulseDevices::onContextState, this);
 }
 
 void PulseDevices::onContextState(pa_context* context, void* self) {
@@ -124,12 +93,6 @@ void PulseDevices::onContextState(pa_context* context, void* self) {
         }
         devices->outstanding_ = 0;
         devices->again_ = false;
-        // A failed attempt is tried again after the short delay.
-        if (devices->retry_ != nullptr) {
-            devices->loop_->api()->time_free(devices->retry_);
-            devices->retry_ = nullptr;
-        }
-        devices->scheduleRetryLocked(retryMicros);
     }
 }
 

@@ -35,7 +35,6 @@ private:
     // returns the number of the round whose end covers this request.
     std::uint64_t queryLocked();
     void answeredLocked();
-    void scheduleRetryLocked(pa_usec_t after);
 
     static void onContextState(pa_context* context, void* self);
     static void onEvent(pa_context* context, pa_subscription_event_type_t type, std::uint32_t index,
@@ -43,11 +42,9 @@ private:
     static void onServer(pa_context* context, const pa_server_info* info, void* self);
     static void onSink(pa_context* context, const pa_sink_info* info, int eol, void* self);
     static void onSource(pa_context* context, const pa_source_info* info, int eol, void* self);
-    static void onRetry(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self);
 
     std::string appName_;
     std::unique_ptr<PulseLoop> loop_;
-    pa_time_event* retry_ = nullptr;
     // Loop thread: one round of queries at a time (server, then default sink and
     // source); changes reported during a round ask for one more.
     std::uint64_t roundsStarted_ = 0, roundsDone_ = 0;

@@ -2,14 +2,6 @@
 
 namespace tessul {
 
-namespace {
-
-constexpr pa_usec_t retryMicros = 1'000'000;
-// A server that takes the connection but does not answer within this is tried anew.
-constexpr pa_usec_t answerMicros = 3'000'000;
-
-} // namespace
-
 PulseInput::PulseInput(std::string appName)
     : appName_(std::move(appName)), loop_(std::make_unique<PulseLoop>("tessul-recorder")) {
     PulseLock lock(*loop_);
@@ -20,10 +12,6 @@ PulseInput::~PulseInput() {
     {
         PulseLock lock(*loop_);
         closeLocked();
-        if (retry_ != nullptr) {
-            loop_->api()->time_free(retry_);
-            retry_ = nullptr;
-        }
         loop_->disconnect();
     }
     loop_.reset();
@@ -101,35 +89,10 @@ std::uint32_t PulseInput::grantedFragmentFrames() {
 }
 
 void PulseInput::connectLocked() {
-    // A stream of the old context would outlive it.
-    closeLocked();
     asking_ = false;
     again_ = false;
     found_ = false;
-    scheduleRetryLocked(loop_->connect(appName_, &PulseInput::onContextState, this, 0)
-                            ? answerMicros
-                            : retryMicros);
-}
-
-void PulseInput::scheduleRetryLocked(pa_usec_t after) {
-    if (retry_ != nullptr) {
-        loop_->api()->time_free(retry_);
-        retry_ = nullptr;
-    }
-    if (loop_->context() != nullptr) {
-        retry_ = pa_context_rttime_new(loop_->context(), pa_rtclock_now() + after,
-                                       &PulseInput::onRetry, this);
-    }
-}
-
-void PulseInput::onRetry(pa_mainloop_api* api, pa_time_event* event, const struct timeval*,
-                         void* self) {
-    auto* input = static_cast<PulseInput*>(self);
-    api->time_free(event);
-    input->retry_ = nullptr;
-    if (!input->readyLocked()) {
-        input->connectLocked();
-    }
+    loop_->keepConnected(appName_, &PulseInput::onContextState, this);
 }
 
 void PulseInput::onContextState(pa_context* context, void* self) {
@@ -144,10 +107,11 @@ void PulseInput::onContextState(pa_context* context, void* self) {
         }
         input->queryLocked();
     } else if (!PA_CONTEXT_IS_GOOD(state)) {
+        // The loop makes a new context later; a stream of this one would outlive it.
+        input->closeLocked();
         input->found_ = false;
         input->asking_ = false;
         input->again_ = false;
-        input->scheduleRetryLocked(retryMicros);
     }
 }
 

@@ -40,7 +40,6 @@ public:
 private:
     bool readyLocked() const;
     void connectLocked();
-    void scheduleRetryLocked(pa_usec_t after);
     // Asks for the default source, or for another look once the running one ends;
     // returns the number of the look whose answer covers this request.
     std::uint64_t queryLocked();
@@ -49,7 +48,6 @@ private:
     static void onContextState(pa_context* context, void* self);
     static void onEvent(pa_context* context, pa_subscription_event_type_t type, std::uint32_t index,
                         void* self);
-    static void onRetry(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self);
     static void onSource(pa_context* context, const pa_source_info* info, int eol, void* self);
     static void onStreamState(pa_stream* stream, void* self);
     static void onRead(pa_stream* stream, std::size_t bytes, void* self);
@@ -57,7 +55,6 @@ private:
     std::string appName_;
     std::unique_ptr<PulseLoop> loop_;
     // Under the loop's lock: the default source as last told, and the stream.
-    pa_time_event* retry_ = nullptr;
     bool asking_ = false, again_ = false;
     std::uint64_t looksStarted_ = 0, looksDone_ = 0;
     bool found_ = false;

@@ -38,9 +38,16 @@ PulseLoop::~PulseLoop() {
     pa_threaded_mainloop_free(loop_);
 }
 
+namespace {
+
+constexpr pa_usec_t retryMicros = 1'000'000;
+constexpr pa_usec_t answerMicros = 3'000'000;
+
+} // namespace
+
 bool PulseLoop::connect(const std::string& appName, pa_context_notify_cb_t onState, void* userdata,
                         int limitMs) {
-    disconnect();
+    dropContext();
     pa_proplist* props = pa_proplist_new();
     pa_proplist_sets(props, PA_PROP_APPLICATION_NAME, appName.c_str());
     pa_proplist_sets(props, PA_PROP_APPLICATION_ID, "org.tessul.Tessul");
@@ -56,7 +63,7 @@ bool PulseLoop::connect(const std::string& appName, pa_context_notify_cb_t onSta
         // Without a wait the failed context stays, so that its caller can still set
         // timers through it.
         if (limitMs != 0) {
-            disconnect();
+            dropContext();
         }
         return false;
     }
@@ -70,13 +77,50 @@ bool PulseLoop::connect(const std::string& appName, pa_context_notify_cb_t onSta
         },
         limitMs);
     if (!settled || pa_context_get_state(context_) != PA_CONTEXT_READY) {
-        disconnect();
+        dropContext();
         return false;
     }
     return true;
 }
 
+void PulseLoop::keepConnected(const std::string& appName, pa_context_notify_cb_t onState,
+                              void* userdata) {
+    keep_ = true;
+    keptName_ = appName;
+    // The attempt either fails at once or is looked at again after a while.
+    retryLocked(connect(appName, onState, userdata, 0) ? answerMicros : retryMicros);
+}
+
+void PulseLoop::retryLocked(pa_usec_t after) {
+    if (retry_ != nullptr) {
+        api()->time_free(retry_);
+        retry_ = nullptr;
+    }
+    // A failed context stays until the next attempt, so that it can time this one.
+    if (keep_ && context_ != nullptr) {
+        retry_ =
+            pa_context_rttime_new(context_, pa_rtclock_now() + after, &PulseLoop::onRetry, this);
+    }
+}
+
+void PulseLoop::onRetry(pa_mainloop_api* api, pa_time_event* event, const struct timeval*,
+                        void* self) {
+    auto* loop = static_cast<PulseLoop*>(self);
+    api->time_free(event);
+    loop->retry_ = nullptr;
+    if (loop->context_ != nullptr && pa_context_get_state(loop->context_) == PA_CONTEXT_READY) {
+        return;
+    }
+    loop->keepConnected(loop->keptName_, loop->onState_, loop->stateUserdata_);
+}
+
 void PulseLoop::disconnect() {
+    keep_ = false;
+    retryLocked(0);
+    dropContext();
+}
+
+void PulseLoop::dropContext() {
     if (context_ == nullptr) {
         return;
     }
@@ -103,6 +147,9 @@ void PulseLoop::onContextState(pa_context* context, void* self) {
     auto* loop = static_cast<PulseLoop*>(self);
     if (loop->onState_ != nullptr) {
         loop->onState_(context, loop->stateUserdata_);
+    }
+    if (loop->keep_ && !PA_CONTEXT_IS_GOOD(pa_context_get_state(context))) {
+        loop->retryLocked(retryMicros);
     }
     loop->signal();
 }

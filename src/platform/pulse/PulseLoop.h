@@ -36,7 +36,13 @@ public:
     // the result only says whether the attempt began.
     bool connect(const std::string& appName, pa_context_notify_cb_t onState, void* userdata,
                  int limitMs);
-    // Locked: disconnects and drops the context, if any, without calling back.
+    // Locked: connects as connect() without a wait does, and keeps connecting: a
+    // context that fails, is lost, or is not ready within a few seconds (a server that
+    // takes the connection and never answers) is made anew a second later. `onState`
+    // sees every state change of each of them.
+    void keepConnected(const std::string& appName, pa_context_notify_cb_t onState, void* userdata);
+    // Locked: disconnects and drops the context, if any, without calling back, and
+    // stops keeping it.
     void disconnect();
     pa_context* context() const { return context_; }
 
@@ -68,6 +74,10 @@ public:
 
 private:
     static void onTimer(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self);
+    static void onRetry(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self);
+    void dropContext();
+    // Connects again when kept, and looks again after `after`.
+    void retryLocked(pa_usec_t after);
     static void onContextState(pa_context* context, void* self);
     static void onOperationState(pa_operation* op, void* self);
 
@@ -77,6 +87,9 @@ private:
     pa_context_notify_cb_t onState_ = nullptr;
     void* stateUserdata_ = nullptr;
     bool expired_ = false;
+    bool keep_ = false;
+    std::string keptName_;
+    pa_time_event* retry_ = nullptr;
 };
 
 // Holds the loop's lock for a scope.
