@@ -37,6 +37,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -158,7 +159,7 @@ public:
     bool binaural() const;
     bool canUndo() const { return !undoStack_.empty(); }
     // Whether a board file or a recording is being imported: the work runs off the main
-    // thread, and a second import meanwhile is ignored.
+    // thread. Meanwhile a recording to import is ignored, board files wait.
     bool importing() const { return importing_; }
 
     // Each assignment stores or applies what the setting asks for and notifies, also
@@ -278,7 +279,8 @@ public:
     void finishImport();
 
     // Board files. Failures set lastError. An import returns at once; `importing` is
-    // true until it is done, and its board is current when it succeeded.
+    // true until it is done, and its board is current when it succeeded. Board files
+    // imported meanwhile wait their turn.
     void exportBoard(const std::filesystem::path& file);
     void importBoard(const std::filesystem::path& file);
     struct BoardImport;
@@ -369,6 +371,9 @@ private:
     QString damageNotice() const;
     // The steps of an import back on the main thread.
     void setImporting(bool importing);
+    void readBoard(const std::filesystem::path& file);
+    // The next board file waiting, or the end of importing.
+    void importDone();
     void boardRead(const std::shared_ptr<BoardImport>& job);
     void boardWritten(const std::shared_ptr<BoardImport>& job);
 
@@ -450,6 +455,7 @@ private:
     bool importing_ = false;
     // The import's work off the main thread; waited for before the library goes.
     QFuture<void> importJob_;
+    std::deque<std::filesystem::path> queuedImports_;
     std::unique_ptr<SampleLibrary> library_;
     std::unique_ptr<BoardStore> store_;
     // After the library, which a running build reads until the service has stopped it.

@@ -230,9 +230,15 @@ void AppModel::setImporting(bool importing) {
 
 void AppModel::importBoard(const std::filesystem::path& file) {
     if (importing_) {
-        return; // one import at a time; the Studio shows that one runs
+        // Board files handed over together (a second start's) come in one after another.
+        queuedImports_.push_back(file);
+        return;
     }
     setImporting(true);
+    readBoard(file);
+}
+
+void AppModel::readBoard(const std::filesystem::path& file) {
     auto job = std::make_shared<BoardImport>();
     const SampleLibrary* library = library_.get();
     importJob_ = QtConcurrent::run([this, job, file, library] {
@@ -242,10 +248,20 @@ void AppModel::importBoard(const std::filesystem::path& file) {
     });
 }
 
+void AppModel::importDone() {
+    if (!queuedImports_.empty()) {
+        const std::filesystem::path next = std::move(queuedImports_.front());
+        queuedImports_.pop_front();
+        readBoard(next);
+        return;
+    }
+    setImporting(false);
+}
+
 void AppModel::boardRead(const std::shared_ptr<BoardImport>& job) {
     if (!job->board) {
-        setImporting(false);
         setLastError(notABoardFile);
+        importDone();
         return;
     }
     Board& board = *job->board;
@@ -261,8 +277,8 @@ void AppModel::boardRead(const std::shared_ptr<BoardImport>& job) {
     try {
         job->boardText = BoardJson::encodeBoard(board);
     } catch (const JsonError&) {
-        setImporting(false);
         setLastError(notABoardFile);
+        importDone();
         return;
     }
     importJob_ = QtConcurrent::run([this, job] {
@@ -273,11 +289,11 @@ void AppModel::boardRead(const std::shared_ptr<BoardImport>& job) {
 }
 
 void AppModel::boardWritten(const std::shared_ptr<BoardImport>& job) {
-    setImporting(false);
     const Board& board = *job->board;
     if (job->error) {
         setLastError(QStringLiteral("Couldn't import the board \u201c%1\u201d: %2.")
                          .arg(QString::fromStdString(board.name), FileErrors::reason(job->error)));
+        importDone();
         return;
     }
     for (BoardImport::Sample& sample : job->samples) {
@@ -290,9 +306,10 @@ void AppModel::boardWritten(const std::shared_ptr<BoardImport>& job) {
         // Only the unsaved empty board can share the id of a board not in the store;
         // selecting by id would take the import for the current board.
         select(*store_->board(board.id));
-        return;
+    } else {
+        selectBoard(board.id);
     }
-    selectBoard(board.id);
+    importDone();
 }
 
 } // namespace tessul

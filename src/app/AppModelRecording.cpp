@@ -140,7 +140,7 @@ std::variant<ImportSession, QString> readRecording(const std::filesystem::path& 
 
 void AppModel::importRecording(const std::filesystem::path& file) {
     if (importing_) {
-        return; // one import at a time; the Studio shows that one runs
+        return; // one at a time: the Studio shows that one runs
     }
     setImporting(true);
     // Decoding and slicing two minutes of audio takes a while: not on the thread that
@@ -150,12 +150,12 @@ void AppModel::importRecording(const std::filesystem::path& file) {
         QMetaObject::invokeMethod(
             this,
             [this, result] {
-                setImporting(false);
                 if (const auto* session = std::get_if<ImportSession>(&*result)) {
                     setImportSession(*session);
                 } else {
                     setLastError(std::get<QString>(*result));
                 }
+                importDone();
             },
             Qt::QueuedConnection);
     });

@@ -83,6 +83,27 @@ TEST_F(AppModelFiles, exportThenImportGivesANewUserBoardThatSoundsTheSame) {
     EXPECT_EQ(model->boards().size(), 4u);
 }
 
+// A second start hands over every file it was given: each comes in, in turn.
+TEST_F(AppModelFiles, boardFilesImportedTogetherComeInOneAfterAnother) {
+    std::vector<std::filesystem::path> files;
+    for (const char* name : {"One", "Two", "Three"}) {
+        Board b = model->board();
+        b.id = name;
+        b.name = name;
+        files.push_back(
+            writeFile(std::string(name) + ".tessul", BoardFile::encode(b, {}, Samples())));
+    }
+    for (const auto& f : files) {
+        model->importBoard(f);
+    }
+    EXPECT_TRUE(model->importing());
+    waitForImport();
+    EXPECT_FALSE(model->lastError());
+    EXPECT_EQ(model->board().id, "Three");
+    EXPECT_EQ(model->boards().size(), 5u);
+    EXPECT_TRUE(model->boards()[1].id == "Two" && model->boards()[2].id == "One");
+}
+
 TEST_F(AppModelFiles, aFileThatIsNoBoardFileChangesNothing) {
     Board b = model->board();
     b.id = "other";

@@ -252,11 +252,10 @@ TEST_F(AppModelRecording, anImportReadsAtMostTheFirstTwoMinutesAndSaysSo) {
     for (const Case& c : cases) {
         model->setImportSession(std::nullopt);
         model->importRecording(writeTake(c.file, c.seconds));
-        // Decoded and sliced off the main thread; another import meanwhile is ignored.
+        // Decoded and sliced off the main thread; another recording meanwhile is ignored.
         EXPECT_TRUE(model->importing());
         EXPECT_FALSE(model->importSession());
         model->importRecording(writeTake("other.flac", 1));
-        model->importBoard(writeTake("other.tessul", 1));
         waitForImport();
         EXPECT_FALSE(model->lastError()) << c.file;
         ASSERT_TRUE(model->importSession()) << c.file;
