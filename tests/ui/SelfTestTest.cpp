@@ -64,5 +64,17 @@ TEST_F(SelfTestTest, theMicrophoneCheckLeavesARecordingItDidNotStartAlone) {
     EXPECT_TRUE(model->recorder().isRecording());
 }
 
+TEST_F(SelfTestTest, theAudioLineSaysWhenNoSoundServerAnswers) {
+    start();
+    devices->answers = false;
+    output->serverUp = false;
+    output->lose();
+    const std::string log = logUntil("frames rendered=");
+    EXPECT_NE(log.find("frames rendered=0 keys started=0 (phrase has 15) headphones=no "
+                       "binaural=no (nothing rendered: no sound server answers)\n"),
+              std::string::npos)
+        << log;
+}
+
 } // namespace
 } // namespace tessul
