@@ -213,9 +213,12 @@ public:
     // Board editing. Every change of the current board goes through edit(): a change
     // that leaves the board equal is dropped; the first change of a built-in board
     // makes a user copy; edits 0.6 s apart or closer share one undo step (60 kept);
-    // each edit saves the board and asks for a render 0.15 s later.
+    // each edit saves the board and asks for a render 0.15 s later. A change that
+    // would make the board larger than a board may be is refused with `lastError`,
+    // and the board is published again so that a view shows what it still holds.
+    // Returns whether the board is now as the change made it.
     using BoardChange = std::function<void(Board&)>;
-    void edit(const BoardChange& change);
+    bool edit(const BoardChange& change);
     void undo();
 
     // Board management.

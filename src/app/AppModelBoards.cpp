@@ -13,11 +13,11 @@ constexpr std::size_t undoSteps = 60;
 
 } // namespace
 
-void AppModel::edit(const BoardChange& change) {
+bool AppModel::edit(const BoardChange& change) {
     Board next = board_;
     change(next);
     if (next == board_) {
-        return;
+        return true;
     }
     // A board beyond the bounds would be saved but could never be read back. Only a
     // change that adds something gets here (a sound, a layer, variations), so say why
@@ -25,7 +25,9 @@ void AppModel::edit(const BoardChange& change) {
     if (!Limits::fits(next)) {
         setLastError(QStringLiteral("The board can't take that: it would be larger than a "
                                     "board may be."));
-        return;
+        // The control that asked (a stepper, a slider) already shows the new value.
+        emit boardChanged();
+        return false;
     }
     Board before = board_;
     if (board_.builtIn) {
@@ -53,6 +55,7 @@ void AppModel::edit(const BoardChange& change) {
     scheduleRender(0.15);
     refreshEditorWave();
     emit canUndoChanged();
+    return true;
 }
 
 void AppModel::undo() {

@@ -174,7 +174,9 @@ void AppModel::addSound(const std::string& name, const std::vector<std::string>&
     SoundSpec sound(id, name, colourFor(board_),
                     StrokeSpec({LayerSpec(LayerPart::bottomOut, samples)}, ChainParams::neutral()),
                     std::nullopt, linear);
-    edit([&](Board& b) { b.sounds.push_back(sound); });
+    if (!edit([&](Board& b) { b.sounds.push_back(sound); })) {
+        return;
+    }
     setEditingSoundID(id);
     setEditingRelease(false);
     setStudioTab(StudioTab::sounds);
@@ -190,7 +192,9 @@ void AppModel::duplicateSoundFromSelection() {
     copy.id = newSoundID();
     copy.name += " variant";
     copy.colorHex = colourFor(board_);
-    edit([&](Board& b) { b.sounds.push_back(copy); });
+    if (!edit([&](Board& b) { b.sounds.push_back(copy); })) {
+        return;
+    }
     // Right after the edit above, so both are one undo step.
     assign([&](Assignment& a) { a.sound = copy.id; });
     setEditingSoundID(copy.id);
@@ -207,7 +211,9 @@ void AppModel::duplicateSound() {
     SoundSpec copy = *open;
     copy.id = newSoundID();
     copy.name += " copy";
-    edit([&](Board& b) { b.sounds.push_back(copy); });
+    if (!edit([&](Board& b) { b.sounds.push_back(copy); })) {
+        return;
+    }
     setEditingSoundID(copy.id);
     refreshEditorWave();
 }

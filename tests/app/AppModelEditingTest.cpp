@@ -144,6 +144,37 @@ TEST_F(AppModelEditing, anEditBeyondWhatABoardFileMayHoldIsRefused) {
     EXPECT_EQ(model->board().sounds.back().variations, 16);
 }
 
+TEST_F(AppModelEditing, aSoundTheBoardCannotTakeIsNeitherOpenedNorGivenToKeys) {
+    // Five sounds at 16 variations with releases leave no room for a sixth.
+    model->edit([](Board& b) {
+        for (SoundSpec& s : b.sounds) {
+            s.variations = 16;
+            s.release = s.press;
+        }
+    });
+    const Board full = model->board();
+    const std::string open = full.sounds[1].id;
+    model->setEditingSoundID(open);
+    model->setSelection(KeySelection::all());
+    int boardSignals = 0;
+    QObject::connect(model.get(), &AppModel::boardChanged, [&] { ++boardSignals; });
+    const std::function<void()> adds[] = {
+        [&] { model->addSound("Mine", {full.sounds[0].press.layers[0].samples[0]}); },
+        [&] { model->duplicateSound(); },
+        [&] { model->duplicateSoundFromSelection(); },
+    };
+    for (const auto& add : adds) {
+        advance(1);
+        boardSignals = 0;
+        model->setLastError(std::nullopt);
+        add();
+        EXPECT_EQ(model->board(), full) << "no key is given a sound the board lacks";
+        EXPECT_EQ(model->editingSoundID(), open);
+        EXPECT_TRUE(model->lastError().has_value());
+        EXPECT_EQ(boardSignals, 1) << "published again, so a view puts back what it showed";
+    }
+}
+
 TEST_F(AppModelEditing, theFirstEditOfAFactoryBoardMakesOneUserCopyThatKeepsItsTweaks) {
     model->setTweaks(SimpleTweaks{0.3, -0.2, SwitchType::tactile});
     drag(0.1);
