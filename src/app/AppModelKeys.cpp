@@ -88,9 +88,13 @@ void AppModel::play(std::int64_t code, bool down, std::uint64_t nanos) {
         return;
     }
     const std::vector<Sample>& pool = bank->pool(poolKey_);
-    if (pool.empty() || !sound_->ensureRunning()) {
+    if (pool.empty()) {
         return;
     }
+    // Queued also when the output does not run yet: the start asks for a stream, which
+    // an output built off the main thread brings a little later (the first key after
+    // the server comes back). The voice waits for it, and goes if it comes too late.
+    sound_->ensureRunning();
     std::uniform_int_distribution<std::size_t> pick(0, pool.size() - 1);
     sound_->core().play(pool[pick(rng_)], gain, pan, rate, nanos, stage);
 }

@@ -28,7 +28,10 @@ SoundEngine::SoundEngine(std::unique_ptr<AudioOutput> output, const DeviceFacts&
 }
 
 SoundEngine::~SoundEngine() {
-    output_.reset();
+    // Not reset(), which clears the pointer first: until the output is gone, a thread
+    // of its own may still call restart(), which asks it.
+    delete output_.get();
+    (void)output_.release();
 }
 
 void SoundEngine::keepHistory(bool keep) {

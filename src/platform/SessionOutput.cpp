@@ -100,6 +100,11 @@ void SessionOutput::run() {
         busy_.store(true);
         lock.unlock();
         bool ok = ensureOutput();
+        if (!ok && renderer_ != nullptr) {
+            // No output, so nothing renders: the voices queued for a stream go, except
+            // the newest, which the next try may still play.
+            renderer_->restart();
+        }
         if (ok) {
             switch (want) {
             case Want::nothing:

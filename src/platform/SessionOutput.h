@@ -2,7 +2,8 @@
 // worker finds the session's sound server, makes the output made for it and builds,
 // starts and pauses its stream, so that a server that is slow or does not answer
 // holds up neither start-up nor a key. Voices queued meanwhile wait in the sampler's
-// queue for the stream. With no server, the next start looks for one again.
+// queue for the stream. With no server, those go, and the next start looks for one
+// again.
 #pragma once
 
 #include "app/platform/AudioOutput.h"

@@ -1,16 +1,23 @@
 // The application's own output and device facts as the composition root makes them,
 // on a server socket that takes connections and never answers, and on the private
 // daemon: start-up and keys never wait for the server, sound comes once it answers,
-// and a key typed while the stream is being built is heard.
+// and a key typed while the stream is being built is heard, the first one after the
+// server went or before it came too.
 #include "MonitorRecorder.h"
 #include "PulseTesting.h"
 #include "SilentServer.h"
+#include "app/AppModel.h"
+#include "app/FakeKeySource.h"
 #include "app/SoundEngine.h"
 #include "platform/PlatformServices.h"
 #include "platform/SessionOutput.h"
+#include "platform/null/NullInput.h"
+#include "platform/null/NullSessionState.h"
 #include "platform/pulse/PulseDevices.h"
 #include "platform/pulse/PulseOutput.h"
 #include "support/QtApp.h"
+#include "support/ScopedEnv.h"
+#include "support/TempFolder.h"
 
 namespace tessul {
 namespace {
@@ -66,6 +73,80 @@ TEST_F(OwnPulse, AKeyTypedWhileTheStreamIsBeingBuiltIsHeard) {
     ASSERT_TRUE(engine.core().play(engine.bank()->pool("click")[0], 1, 0, 1, at, VoiceStage::none));
     EXPECT_TRUE(monitor.heardAfter(at)) << monitor.around(at);
     EXPECT_EQ(engine.core().keysStarted(), 1);
+}
+
+// The model on the private daemon, keys sent by the test, settings in `home`; started,
+// with its first board rendered.
+std::unique_ptr<AppModel> startModel(AppServices services, test::FakeKeySource*& keys,
+                                     const test::TempHome& home) {
+    auto source = std::make_unique<test::FakeKeySource>();
+    keys = source.get();
+    services.keySources.clear();
+    services.keySources.push_back(std::move(source));
+    services.hotKeys.reset();
+    services.input = std::make_unique<NullInput>();
+    services.session = std::make_unique<NullSessionState>();
+    services.settingsFile = QString::fromStdString((home.dataHome() / "settings.ini").string());
+    auto model = std::make_unique<AppModel>(std::move(services));
+    model->start();
+    EXPECT_TRUE(
+        test::pumpUntil([&] { return !model->renderPending(); }, std::chrono::milliseconds(30000)));
+    return model;
+}
+
+// Keys typed while no server answers, more than the sampler's queue holds; the last
+// try of the output then found none.
+void typeWithoutServer(AppModel& model, test::FakeKeySource& keys) {
+    ASSERT_FALSE(model.devices().serverAnswers());
+    for (int i = 0; i < 600; ++i) {
+        ASSERT_TRUE(keys.send(0, true, HostClock::nowNanos()));
+    }
+    test::pumpFor(std::chrono::milliseconds(300));
+    const auto& session = dynamic_cast<const SessionOutput&>(model.sound().output());
+    ASSERT_TRUE(test::pumpUntil([&] { return !session.busy(); }));
+    EXPECT_FALSE(model.sound().isRunning());
+}
+
+// The first key once the daemon answers again comes out of its sink.
+void expectFirstKeyHeard(PulseDaemon& daemon, const char* sink, test::FakeKeySource& keys) {
+    ASSERT_TRUE(daemon.start({sink}));
+    test::MonitorRecorder monitor("out.monitor");
+    ASSERT_TRUE(monitor.recording());
+    const std::uint64_t at = HostClock::nowNanos();
+    ASSERT_TRUE(keys.send(0, true, at));
+    EXPECT_TRUE(test::pumpUntil([&] { return monitor.firstAbove(0.005f, at).has_value(); },
+                                std::chrono::milliseconds(3000)))
+        << monitor.around(at);
+}
+
+TEST_F(OwnPulse, TheFirstKeyAfterTheServerComesBackIsHeard) {
+    test::ensureQtApp();
+    test::TempHome home;
+    const test::ScopedEnv packs("TESSUL_PACKS", TESSUL_PACKS_DIR);
+    AppServices services;
+    services.devices = std::make_unique<PulseDevices>();
+    services.output =
+        std::make_unique<SessionOutput>([] { return std::make_unique<PulseOutput>(); });
+    test::FakeKeySource* keys = nullptr;
+    const auto model = startModel(std::move(services), keys, home);
+    ASSERT_TRUE(keys->send(0, true, HostClock::nowNanos()));
+    ASSERT_TRUE(test::pumpUntil([&] { return model->sound().isRunning(); }));
+
+    daemon_->kill();
+    ASSERT_TRUE(test::pumpUntil([&] { return !model->devices().serverAnswers(); }));
+    typeWithoutServer(*model, *keys);
+    expectFirstKeyHeard(*daemon_, sink, *keys);
+}
+
+TEST_F(OwnPulse, TheFirstKeyOnAServerThatAppearsAfterStartIsHeard) {
+    test::ensureQtApp();
+    test::TempHome home;
+    const test::ScopedEnv packs("TESSUL_PACKS", TESSUL_PACKS_DIR);
+    daemon_->kill();
+    test::FakeKeySource* keys = nullptr;
+    const auto model = startModel(PlatformServices::make(), keys, home);
+    typeWithoutServer(*model, *keys);
+    expectFirstKeyHeard(*daemon_, sink, *keys);
 }
 
 TEST_F(OwnPulse, TheFirstKeyHasTheVolumeSetBeforeIt) {

@@ -4,6 +4,8 @@
 #include "platform/SessionOutput.h"
 
 #include "Eventually.h"
+#include "app/SoundEngine.h"
+#include "support/QtApp.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +119,52 @@ TEST(SessionOutputTest, WithoutAServerStartsFailUntilOneAnswersAndALossIsPassedO
     EXPECT_FALSE(output.isRunning());
     EXPECT_TRUE(output.start());
     EXPECT_TRUE(eventually([&] { return output.isRunning(); })) << "rebuilt";
+}
+
+class NoDeviceFacts final : public DeviceFacts {
+public:
+    std::optional<SinkFacts> defaultSink() const override { return std::nullopt; }
+    std::optional<SourceFacts> defaultSource() const override { return std::nullopt; }
+};
+
+TEST(SessionOutputTest, WithoutAServerTheVoicesQueuedForAStreamGoWhileMoreAreQueued) {
+    test::ensureQtApp();
+    NoDeviceFacts devices;
+    SoundEngine engine(std::make_unique<SessionOutput>([] { return nullptr; }), devices);
+    auto bank = std::make_unique<VoiceBank>();
+    bank->add("click", {std::vector<float>(480, 0.5f)});
+    engine.setBank(std::move(bank));
+    const Sample click = engine.bank()->pool("click")[0];
+    // More keys than the sampler's queue holds, each asking for a stream that does
+    // not come, while the worker finds no server.
+    for (int i = 0; i < 2000; ++i) {
+        EXPECT_FALSE(engine.isRunning());
+        engine.ensureRunning();
+        engine.core().play(click, 1, 0, 1, HostClock::nowNanos(), VoiceStage::none);
+    }
+    const auto& session = static_cast<const SessionOutput&>(engine.output());
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(eventually([&] { return !session.busy(); }));
+    engine.ensureRunning();
+    ASSERT_TRUE(eventually([&] { return !session.busy(); }));
+    EXPECT_TRUE(engine.core().play(click, 1, 0, 1, HostClock::nowNanos(), VoiceStage::none))
+        << "the queue has room for the next key";
+}
+
+TEST(SessionOutputTest, TheEngineGoesWhileTheWorkerStillLooksForAServer) {
+    test::ensureQtApp();
+    NoDeviceFacts devices;
+    std::atomic<bool> looking{false};
+    auto slowSearch = [&]() -> std::unique_ptr<AudioOutput> {
+        looking = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return nullptr;
+    };
+    auto engine =
+        std::make_unique<SoundEngine>(std::make_unique<SessionOutput>(slowSearch), devices);
+    ASSERT_TRUE(eventually([&] { return looking.load(); }));
+    // The worker finds no server only once the engine is going, and then tells it.
+    engine.reset();
 }
 
 } // namespace
