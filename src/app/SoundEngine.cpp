@@ -138,15 +138,17 @@ void SoundEngine::process(std::uint32_t frames, std::uint32_t glide, float* left
     if (quiet_) {
         appliedVolume_ = volume;
     }
-    quiet_ = std::all_of(left, left + frames, [](float v) { return v == 0.0f; }) &&
-             std::all_of(right, right + frames, [](float v) { return v == 0.0f; });
     const float start = appliedVolume_;
     const float step = glide > 0 ? (volume - start) / static_cast<float>(glide) : 0.0f;
+    // Silence is told from the samples before the volume, in the same pass.
+    bool sounded = false;
     for (std::uint32_t i = 0; i < frames; ++i) {
+        sounded |= left[i] != 0.0f || right[i] != 0.0f;
         const float v = start + step * static_cast<float>(i + 1);
         left[i] *= v;
         right[i] *= v;
     }
+    quiet_ = !sounded;
     appliedVolume_ = frames == glide ? volume : start + step * static_cast<float>(frames);
 }
 
