@@ -5,9 +5,9 @@
 #include "ui/app/Prompts.h"
 #include "ui/controls/ElidedLabel.h"
 #include "ui/controls/HexColor.h"
+#include "ui/controls/ThinScrollBars.h"
 #include "ui/studio/SidebarRow.h"
 #include "ui/studio/StudioLabels.h"
-#include "ui/controls/ThinScrollBars.h"
 #include "ui/theme/Symbols.h"
 
 #include <QMenu>
