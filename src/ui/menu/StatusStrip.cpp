@@ -95,7 +95,7 @@ StatusStrip::StatusStrip(QWidget* parent)
 }
 
 void StatusStrip::show(TapState state, std::optional<Silence> silence, bool noSoundServer) {
-    // The panel writes the strip on any change it follows, a volume drag included.
+    // Written on every change of the silence, the switch's included: most leave it as it is.
     if (state == state_ && silence == silence_ && noSoundServer == noSoundServer_) {
         return;
     }

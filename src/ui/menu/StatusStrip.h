@@ -1,8 +1,8 @@
 // The strip under the tray panel's title that says whether Tessul hears the keys: a
 // missing permission (with "Fix…"), a permission granted too late for this process
 // (with "Relaunch"), no sound server, or listening, with a tinted banner when a
-// silence holds for a reason other than the switch. It shows what the view writes and reports its
-// button.
+// silence holds for a reason other than the switch. It shows what the view writes and
+// reports its button.
 #pragma once
 
 #include "app/Silence.h"
