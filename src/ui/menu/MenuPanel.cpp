@@ -18,7 +18,6 @@
 #include "ui/theme/TextStyle.h"
 #include "ui/theme/Theme.h"
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -204,9 +203,7 @@ QWidget* MenuPanel::actionRow() {
             [this] { windows_.open(QStringLiteral("settings")); });
     line->addWidget(settings_);
     line->addSpacing(8);
-    quit_ = plain(QStringLiteral("Quit"));
-    quit_->setShortcut(QKeySequence::Quit);
-    connect(quit_, &QToolButton::clicked, this, [] { QCoreApplication::quit(); });
+    quit_ = makeQuitButton();
     line->addWidget(quit_);
     return actions;
 }

@@ -5,6 +5,9 @@
 #include "ui/controls/Switch.h"
 #include "ui/menu/StatusStrip.h"
 
+#include <QCoreApplication>
+#include <QToolButton>
+
 namespace tessul {
 
 Switch* makeSoundsSwitch(AppModel& model) {
@@ -32,6 +35,17 @@ StatusStrip* makeStatusStrip(AppModel& model) {
     QObject::connect(strip, &StatusStrip::fixClicked, strip, [] { showInputMonitoringHelp(); });
     QObject::connect(strip, &StatusStrip::relaunchClicked, &model, [&model] { model.relaunch(); });
     return strip;
+}
+
+QToolButton* makeQuitButton() {
+    auto* quit = new QToolButton;
+    quit->setText(QStringLiteral("Quit"));
+    quit->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    quit->setAutoRaise(true);
+    quit->setFocusPolicy(Qt::NoFocus);
+    quit->setShortcut(QKeySequence::Quit);
+    QObject::connect(quit, &QToolButton::clicked, quit, [] { QCoreApplication::quit(); });
+    return quit;
 }
 
 } // namespace tessul

@@ -15,7 +15,6 @@
 #include "ui/theme/TextStyle.h"
 #include "ui/theme/Theme.h"
 
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -178,15 +177,10 @@ QWidget* SimpleWindow::makeBoardColumn() {
     connect(settingsLink_, &QLabel::linkActivated, this,
             [this] { windows_.open(QStringLiteral("settings")); });
     footer->addWidget(settingsLink_);
-    quit_ = new QToolButton(column);
-    quit_->setText(QStringLiteral("Quit"));
+    quit_ = makeQuitButton();
+    quit_->setParent(column);
     quit_->setFont(textFont(TextStyle::caption));
-    quit_->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    quit_->setAutoRaise(true);
-    quit_->setFocusPolicy(Qt::NoFocus);
-    quit_->setShortcut(QKeySequence::Quit);
     quit_->hide();
-    connect(quit_, &QToolButton::clicked, this, [] { QCoreApplication::quit(); });
     footer->addWidget(quit_);
     layout->addLayout(footer);
     return column;
