@@ -296,10 +296,14 @@ void AppModel::boardWritten(const std::shared_ptr<BoardImport>& job) {
         importDone();
         return;
     }
+    std::vector<SampleLibrary::Written> written;
+    written.reserve(job->samples.size());
     for (BoardImport::Sample& sample : job->samples) {
-        library_->addWritten({sample.id, sample.name, LayerPart::bottomOut, "Yours", false},
-                             std::move(sample.audio), sample.file);
+        written.push_back({{sample.id, sample.name, LayerPart::bottomOut, "Yours", false},
+                           std::move(sample.audio),
+                           sample.file});
     }
+    library_->addWritten(std::move(written));
     store_->addWritten(board, job->boardFile);
     boardsFromStore();
     if (board.id == board_.id) {

@@ -191,10 +191,15 @@ SampleInfo SampleLibrary::addUser(std::vector<float> samples, const std::string&
     return info;
 }
 
-void SampleLibrary::addWritten(const SampleInfo& info, std::vector<float> samples,
-                               const std::filesystem::path& file) {
-    put(info, std::make_shared<const std::vector<float>>(std::move(samples)),
-        file.filename().string());
+void SampleLibrary::addWritten(std::vector<Written> written) {
+    if (written.empty()) {
+        return;
+    }
+    for (Written& w : written) {
+        put(w.info, std::make_shared<const std::vector<float>>(std::move(w.samples)),
+            w.file.filename().string());
+    }
+    // Once for the lot: an import of many recordings would dump the whole index for each.
     writeIndex();
 }
 

@@ -69,13 +69,18 @@ public:
                        const std::optional<std::string>& id = std::nullopt);
 
     // The file a new user sample of this id would be written to (its own when it has
-    // one), never one of `alsoTaken`'s names or a file already on disk; and the sample
-    // added with that file written already, the index written after it. A board import
-    // writes all its files before it adds anything, so that it can fail as a whole.
+    // one), never one of `alsoTaken`'s names or a file already on disk; and samples
+    // added with those files written already, the index written once after them all. A
+    // board import writes all its files before it adds anything, so that it can fail as
+    // a whole.
     std::filesystem::path fileForNewUser(const std::string& id,
                                          const std::set<std::string>& alsoTaken = {}) const;
-    void addWritten(const SampleInfo& info, std::vector<float> samples,
-                    const std::filesystem::path& file);
+    struct Written {
+        SampleInfo info;
+        std::vector<float> samples;
+        std::filesystem::path file;
+    };
+    void addWritten(std::vector<Written> written);
 
     // The id of a pack's recording, "<pack id>/<file stem>"; the factory boards name
     // their recordings by it too.
