@@ -123,8 +123,8 @@ struct AppModel::BoardImport {
     std::optional<Board> board; // none: not a board file
     std::vector<Sample> samples;
     std::filesystem::path boardFile;
-    std::string boardText;
-    std::error_code error; // why the files could not be written
+    std::optional<std::string> boardText; // none: the board could not be made text
+    std::error_code error;                // why the files could not be written
 };
 
 namespace {
@@ -210,7 +210,7 @@ std::error_code writeImport(const AppModel::BoardImport& in) {
         written.push_back(sample.file);
     }
     if (!error) {
-        error = AtomicFile::write(in.boardFile, in.boardText);
+        error = AtomicFile::write(in.boardFile, *in.boardText);
     }
     if (error) {
         for (const std::filesystem::path& file : written) {
@@ -274,15 +274,16 @@ void AppModel::boardRead(const std::shared_ptr<BoardImport>& job) {
         names.insert(sample.file.filename().string());
     }
     job->boardFile = store_->fileForNew(board.id);
-    try {
-        job->boardText = BoardJson::encodeBoard(board);
-    } catch (const JsonError&) {
-        setLastError(notABoardFile);
-        importDone();
-        return;
-    }
     importJob_ = QtConcurrent::run([this, job] {
-        job->error = writeImport(*job);
+        // Off the main thread too: a board at its bounds is megabytes of text.
+        try {
+            job->boardText = BoardJson::encodeBoard(*job->board);
+        } catch (const JsonError&) {
+            // No text: told as not a board file.
+        }
+        if (job->boardText) {
+            job->error = writeImport(*job);
+        }
         QMetaObject::invokeMethod(
             this, [this, job] { boardWritten(job); }, Qt::QueuedConnection);
     });
@@ -290,6 +291,11 @@ void AppModel::boardRead(const std::shared_ptr<BoardImport>& job) {
 
 void AppModel::boardWritten(const std::shared_ptr<BoardImport>& job) {
     const Board& board = *job->board;
+    if (!job->boardText) {
+        setLastError(notABoardFile);
+        importDone();
+        return;
+    }
     if (job->error) {
         setLastError(QStringLiteral("Couldn't import the board \u201c%1\u201d: %2.")
                          .arg(QString::fromStdString(board.name), FileErrors::reason(job->error)));
